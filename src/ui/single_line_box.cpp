@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "ui/single_line_box.h"
 
 #include <QInputMethodEvent>
