@@ -37,7 +37,7 @@ void readPieces(InputFile& input, const ChunkSteps& steps, std::size_t chunkSize
         const std::size_t got = input.readInto(pending, chunkSize);
         done += got;
         if (!input.error().empty()) {
-            pieces.push(Piece{{}, pendingOffset, done, input.name() + ": " + input.error()});
+            pieces.push(Piece{{}, pendingOffset, done, input.failure()});
             break;
         }
         const bool atEnd = got == 0;
@@ -66,11 +66,12 @@ std::string convertInChunks(InputFile& input, OutputFile& output, const ChunkSte
                             Progress& progress)
 {
     if (!input.error().empty()) {
-        return input.name() + ": " + input.error();
+        return input.failure();
     }
     BlockingQueue<Piece> pieces(kPiecesAhead);
     std::thread reader([&] { readPieces(input, steps, chunkSize, pieces); });
 
+    const bool interactive = !input.regularFileSize();
     std::string problem;
     std::string converted;
     while (std::optional<Piece> piece = pieces.pop()) {
@@ -84,7 +85,7 @@ std::string convertInChunks(InputFile& input, OutputFile& output, const ChunkSte
             problem = input.name() + ": " + problem;
             break;
         }
-        if (!output.write(converted)) {
+        if (!output.write(converted) || (interactive && !output.sendGathered())) {
             problem = output.error();
             break;
         }
@@ -93,6 +94,16 @@ std::string convertInChunks(InputFile& input, OutputFile& output, const ChunkSte
     pieces.close();  // stops the reader if this side gave up early
     reader.join();
     return problem;
+}
+
+std::string finishConversion(OutputFile& output, const ChunkSteps& steps)
+{
+    if (!steps.finishOutput) {
+        return {};
+    }
+    std::string ending;
+    steps.finishOutput(ending);
+    return output.write(ending) ? std::string() : output.error();
 }
 
 }  // namespace harvela::cli

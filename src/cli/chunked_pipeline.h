@@ -36,6 +36,9 @@ struct ChunkSteps {
     std::function<std::string(std::string_view piece, std::uint64_t inputOffset, std::string& output)> convert;
     // Called by the reading thread before the first piece of each input.
     std::function<void()> startInput;
+    // Appends what ends the whole output, after the last input (the closing
+    // shift sequence of a stateful encoding).
+    std::function<void(std::string& output)> finishOutput;
     // What an invalid byte is said to be, e.g. "not valid UTF-8".
     std::string invalidInput;
 };
@@ -45,8 +48,13 @@ inline constexpr std::size_t kDefaultChunkSize = 1u << 18;
 
 // Runs the steps over the whole input and writes the result. Returns what went
 // wrong, naming the input (and the byte offset, for invalid input), or the
-// empty text on success.
+// empty text on success. Input that is not a regular file (a pipe, a
+// terminal) is converted and sent on as it arrives, as someone may be waiting
+// for each line.
 std::string convertInChunks(InputFile& input, OutputFile& output, const ChunkSteps& steps,
                             std::size_t chunkSize, Progress& progress);
+
+// Writes what ends the output after its last input; returns what went wrong, or the empty text.
+std::string finishConversion(OutputFile& output, const ChunkSteps& steps);
 
 }  // namespace harvela::cli

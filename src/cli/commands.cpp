@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "cli/commands.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -21,46 +22,70 @@ void report(const std::string& problem)
     std::fprintf(stderr, "harvela-convert: %s\n", problem.c_str());
 }
 
-int finish(OutputFile& output, bool succeeded)
+// Ends the run on output. A failure of the output that the run has already
+// reported is not reported again.
+int finish(OutputFile& output, bool succeeded, bool outputFailureReported)
 {
+    const bool failedBefore = !output.error().empty();
     if (!output.finish(succeeded)) {
-        report(output.error());
+        if (!(failedBefore && outputFailureReported)) {
+            report(output.error());
+        }
         return kExitFailed;
+    }
+    if (!succeeded && output.replacesFile()) {
+        report(output.name() + ": not written, because of the errors above; it is as it was");
     }
     return succeeded ? kExitSuccess : kExitFailed;
 }
 
 std::vector<std::string> inputsOf(const RunOptions& options)
 {
-    return options.inputs.empty() ? std::vector<std::string>{"-"} : options.inputs;
+    std::vector<std::string> inputs = options.inputs;
+    inputs.insert(inputs.end(), options.afterSeparator.begin(), options.afterSeparator.end());
+    return inputs.empty() ? std::vector<std::string>{"-"} : inputs;
 }
 
-// -o must not name a file that is being read: it would be replaced while read.
-bool outputIsAnInput(const RunOptions& options, const std::vector<std::string>& inputs)
+// The output must not be a regular file that is also read: it would be
+// replaced while read, or grow without end. Returns the exit status of the
+// refusal, or nothing.
+std::optional<int> refuseOutputThatIsAnInput(const OutputFile& output, const RunOptions& options,
+                                             const std::vector<std::string>& inputs)
 {
-    if (options.outputPath.empty()) {
-        return false;
-    }
-    const std::optional<FileIdentity> output = identityOf(options.outputPath);
-    if (!output) {
-        return false;
+    const std::optional<FileIdentity> written = output.regularFile();
+    if (!written) {
+        return std::nullopt;
     }
     for (const std::string& input : inputs) {
-        if (identityOf(input) == output) {
-            report("-o " + options.outputPath + ": is also an input; the output must go to another file");
-            return true;
+        if (identityOf(input) != written) {
+            continue;
         }
+        if (output.replacesFile()) {
+            report("-o " + options.outputPath + ": is also an input; the output must go to another file");
+            return kExitUsage;
+        }
+        report((input == "-" ? std::string("(standard input)") : input) + ": input file is output file");
+        return kExitFailed;
     }
-    return false;
+    return std::nullopt;
 }
 
-// The output, or nothing (and the reason reported) when it cannot be opened.
-std::unique_ptr<OutputFile> openOutput(const RunOptions& options, OutputFile::Delivery delivery)
+// The output, or nothing (and the reason reported, with the exit status in
+// status) when it cannot be opened or is also one of inputs. This is all
+// checked before any input is read.
+std::unique_ptr<OutputFile> openOutput(const RunOptions& options, OutputFile::Delivery delivery,
+                                       const std::vector<std::string>& inputs, int& status)
 {
-    auto output = options.outputPath.empty() ? std::make_unique<OutputFile>(delivery)
-                                             : std::make_unique<OutputFile>(options.outputPath);
+    auto output = options.outputPath.empty()
+                      ? std::make_unique<OutputFile>(delivery)
+                      : std::make_unique<OutputFile>(options.outputPath, delivery, options.breakLinks);
+    if (const std::optional<int> refused = refuseOutputThatIsAnInput(*output, options, inputs)) {
+        status = *refused;
+        return nullptr;
+    }
     if (!output->error().empty()) {
         report(output->error());
+        status = kExitFailed;
         return nullptr;
     }
     return output;
@@ -72,35 +97,43 @@ std::unique_ptr<OutputFile> openOutput(const RunOptions& options, OutputFile::De
 int runInChunks(const ChunkSteps& steps, const RunOptions& options, OutputFile::Delivery delivery)
 {
     const std::vector<std::string> inputs = inputsOf(options);
-    if (outputIsAnInput(options, inputs)) {
-        return kExitUsage;
-    }
-    const std::unique_ptr<OutputFile> output = openOutput(options, delivery);
+    int status = kExitSuccess;
+    const std::unique_ptr<OutputFile> output = openOutput(options, delivery, inputs, status);
     if (!output) {
-        return kExitFailed;
+        return status;
     }
     bool failed = false;
+    bool outputFailureReported = false;
     for (const std::string& path : inputs) {
         InputFile input(path);
         std::string problem;
         {
-            Progress progress(!options.quiet, input.regularFileSize());
+            Progress progress(!options.quiet, input.regularFileSize(), output->streamDescriptor());
             problem = convertInChunks(input, *output, steps, options.chunkSize, progress);
         }
         if (!problem.empty()) {
             report(problem);
             failed = true;
             if (!output->error().empty()) {
+                outputFailureReported = true;
                 break;  // nothing more can be written
             }
         }
     }
-    return finish(*output, !failed);
+    if (!failed) {
+        if (const std::string problem = finishConversion(*output, steps); !problem.empty()) {
+            report(problem);
+            failed = outputFailureReported = true;
+        }
+    }
+    return finish(*output, !failed, outputFailureReported);
 }
 
 // No amount is this long; of a longer line only this much is kept, so that a
 // file without line breaks is read with bounded memory.
 constexpr std::size_t kLongestLineKept = 256;
+
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 // Reads lines from input, without their "\n" or "\r\n".
 template <typename F>
@@ -114,7 +147,7 @@ std::string forEachLine(InputFile& input, std::size_t chunkSize, F f)
         lineStart = 0;
         const std::size_t got = input.readInto(buffer, chunkSize);
         if (!input.error().empty()) {
-            return input.name() + ": " + input.error();
+            return input.failure();
         }
         if (cutting) {
             const std::size_t end = buffer.find('\n', kLongestLineKept);
@@ -158,21 +191,28 @@ int runReencoding(Reencoding reencoding, const RunOptions& options)
     return runInChunks(reencodingSteps(reencoding), options, OutputFile::Delivery::AllOrNothing);
 }
 
-int runAmount(const std::vector<std::string>& amounts, const RunOptions& options)
+int runAmount(const std::vector<std::string>& amountArguments, const RunOptions& options)
 {
-    if (amounts.empty() && outputIsAnInput(options, {"-"})) {
-        return kExitUsage;
-    }
-    const std::unique_ptr<OutputFile> output = openOutput(options, OutputFile::Delivery::AsItComes);
+    std::vector<std::string> amounts = amountArguments;
+    amounts.insert(amounts.end(), options.afterSeparator.begin(), options.afterSeparator.end());
+    int status = kExitSuccess;
+    const std::unique_ptr<OutputFile> output = openOutput(options, OutputFile::Delivery::AsItComes,
+                                                          amounts.empty() ? std::vector<std::string>{"-"}
+                                                                          : std::vector<std::string>{},
+                                                          status);
     if (!output) {
-        return kExitFailed;
+        return status;
     }
     bool failed = false;
     // A failed amount leaves its line empty, so that output lines stay in step with the amounts.
     const auto convert = [&](std::string_view amount, const std::string& where) {
-        AmountOutcome outcome = amountInWords(amount);
+        const AmountOutcome outcome = amount.find('\0') == std::string_view::npos
+                                          ? amountInWords(amount)
+                                          : AmountOutcome{{}, "contains a zero byte"};
         if (!outcome.problem.empty()) {
-            report(where + "\"" + std::string(amount) + "\": " + outcome.problem);
+            std::string shown(amount);
+            std::replace(shown.begin(), shown.end(), '\0', ' ');
+            report(where + "\"" + shown + "\": " + outcome.problem);
             failed = true;
         }
         output->write(gbkToUtf8(outcome.words.bytes()) + "\n");
@@ -183,16 +223,27 @@ int runAmount(const std::vector<std::string>& amounts, const RunOptions& options
         }
     } else {
         InputFile input("-");
+        const bool interactive = !input.regularFileSize();
         std::size_t lineNumber = 0;
         const std::string problem = forEachLine(input, options.chunkSize, [&](std::string_view line) {
-            convert(line, input.name() + ":" + std::to_string(++lineNumber) + ": ");
+            if (++lineNumber == 1 && line.starts_with(kUtf8ByteOrderMark)) {
+                line.remove_prefix(kUtf8ByteOrderMark.size());
+            }
+            if (line.empty()) {
+                output->write("\n");  // a blank line stays blank, in step with the input
+            } else {
+                convert(line, input.name() + ":" + std::to_string(lineNumber) + ": ");
+            }
+            if (interactive) {
+                output->sendGathered();  // someone may be waiting for this answer
+            }
         });
         if (!problem.empty()) {
             report(problem);
             failed = true;
         }
     }
-    return finish(*output, !failed);
+    return finish(*output, !failed, false);
 }
 
 }  // namespace harvela::cli

@@ -21,7 +21,9 @@ inline constexpr int kExitUsage = 2;
 
 struct RunOptions {
     std::vector<std::string> inputs;  // files, "-" for standard input; none: standard input
+    std::vector<std::string> afterSeparator;  // the operands after "--": inputs, or amounts
     std::string outputPath;           // empty: standard output
+    bool breakLinks = false;          // -o may replace a file that has other hard links
     std::string encoding = "UTF-8";   // for the text filters
     bool quiet = false;
     std::size_t chunkSize = kDefaultChunkSize;

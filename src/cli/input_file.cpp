@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "cli/start_up.h"
+
 namespace harvela::cli {
 
 InputFile::InputFile(const std::string& path)
@@ -15,6 +17,11 @@ InputFile::InputFile(const std::string& path)
     if (path == "-") {
         name_ = "(standard input)";
         descriptor_ = STDIN_FILENO;
+        if (standardInputIsClosed()) {
+            error_ = "standard input is closed";
+            closed_ = true;
+            return;
+        }
     } else {
         name_ = path;
         descriptor_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -60,11 +67,16 @@ std::size_t InputFile::readInto(std::string& buffer, std::size_t maxBytes)
     return static_cast<std::size_t>(got);
 }
 
+std::string InputFile::failure() const
+{
+    return closed_ ? error_ : name_ + ": " + error_;
+}
+
 std::optional<FileIdentity> identityOf(const std::string& path)
 {
     struct stat status {};
     const int result = path == "-" ? ::fstat(STDIN_FILENO, &status) : ::stat(path.c_str(), &status);
-    if (result != 0) {
+    if (result != 0 || !S_ISREG(status.st_mode)) {
         return std::nullopt;
     }
     return FileIdentity{status.st_dev, status.st_ino};

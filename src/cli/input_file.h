@@ -24,6 +24,8 @@ public:
     const std::string& name() const { return name_; }
     // Why the file cannot be read, or empty.
     const std::string& error() const { return error_; }
+    // The message for error(), naming the input.
+    std::string failure() const;
     // The size of a regular file, for the progress line.
     std::optional<std::uint64_t> regularFileSize() const { return size_; }
 
@@ -36,10 +38,13 @@ private:
     std::string error_;
     int descriptor_ = -1;
     bool ownsDescriptor_ = false;
+    bool closed_ = false;  // standard input, which the program was started without
     std::optional<std::uint64_t> size_;
 };
 
-// The device and inode of a path ("-": standard input), if it exists.
+// The device and inode of a path ("-": standard input), if it is a regular
+// file: only a regular file read and written at once loses text; a terminal
+// or /dev/null may well be both.
 struct FileIdentity {
     dev_t device;
     ino_t inode;

@@ -3,11 +3,18 @@
 
 #include <CLI/CLI.hpp>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/signal_cleanup.h"
+#include "cli/start_up.h"
 
 namespace {
 
@@ -34,11 +41,20 @@ struct Command {
     Conversion conversion;
 };
 
+// An empty value names nothing: it is not taken to mean the default.
+const CLI::Validator kNotEmpty(
+    [](const std::string& value) { return value.empty() ? std::string("must not be empty") : std::string(); }, "");
+
 void addOutputOptions(CLI::App& command, RunOptions& options)
 {
     command.add_option("-o,--output", options.outputPath,
-                       "写到此文件（成功后才替换它）\nWrite to FILE (replaced only on success)")
-        ->type_name("FILE");
+                       "写到此文件（成功后才替换它；有其他硬链接时拒绝）\n"
+                       "Write to FILE (replaced only on success; refused when it has other hard links)")
+        ->type_name("FILE")
+        ->check(kNotEmpty);
+    command.add_flag("--break-links", options.breakLinks,
+                     "允许 -o 替换有其他硬链接的文件，其他链接保留旧内容\n"
+                     "Let -o replace a file that has other hard links; they keep the old text");
     command.add_flag("-q,--quiet", options.quiet, "不显示进度行\nShow no progress line");
     command.add_option("--chunk-size", options.chunkSize, "bytes read at a time")
         ->group("")  // for tests: small pieces show that cutting changes nothing
@@ -48,6 +64,65 @@ void addOutputOptions(CLI::App& command, RunOptions& options)
 void addInputFiles(CLI::App& command, RunOptions& options)
 {
     command.add_option("FILE", options.inputs, "输入文件，- 为标准输入\nInput files; - is standard input");
+}
+
+// Options that take a value, so that a "--" after them is that value.
+bool takesValue(std::string_view argument)
+{
+    return argument == "-o" || argument == "--output" || argument == "--encoding" || argument == "--chunk-size";
+}
+
+// "--" ends the options wherever it stands, as in POSIX utilities: every
+// argument after it is an operand. Takes them off the command line.
+std::vector<std::string> takeOperandsAfterSeparator(int& argc, char** argv)
+{
+    for (int i = 2; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--" && !takesValue(argv[i - 1])) {
+            std::vector<std::string> operands(argv + i + 1, argv + argc);
+            argc = i;
+            return operands;
+        }
+    }
+    return {};
+}
+
+int usageError(const std::string& problem)
+{
+    std::fprintf(stderr, "harvela-convert: %s\nRun with --help for more information.\n", problem.c_str());
+    return kExitUsage;
+}
+
+// The arguments no option took, in the order given.
+std::string unexpectedArguments(const CLI::App& app)
+{
+    std::string arguments;
+    for (const CLI::App* command : app.get_subcommands()) {
+        for (const std::string& argument : command->remaining()) {
+            arguments += (arguments.empty() ? "" : " ") + argument;
+        }
+    }
+    for (const std::string& argument : app.remaining()) {
+        arguments += (arguments.empty() ? "" : " ") + argument;
+    }
+    return arguments;
+}
+
+// Help and version text: a failed write is a failure like any other.
+int writeToStandardOutput(const std::string& text)
+{
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        const ssize_t written = ::write(STDOUT_FILENO, rest.data(), rest.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written < 0) {
+            std::fprintf(stderr, "harvela-convert: (standard output): %s\n", std::strerror(errno));
+            return kExitFailed;
+        }
+        rest.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return kExitSuccess;
 }
 
 bool isCommand(const CLI::App& app, const std::string& name)
@@ -64,6 +139,9 @@ bool isCommand(const CLI::App& app, const std::string& name)
 
 int main(int argc, char** argv)
 {
+    occupyClosedStandardDescriptors();
+    cleanUpOnSignals();
+
     CLI::App app(kProgramHelp, "harvela-convert");
     app.set_version_flag("--version", std::string("harvela-convert ") + HARVELA_VERSION,
                          "显示版本 / Show the version");
@@ -72,6 +150,7 @@ int main(int argc, char** argv)
     app.require_subcommand(1);
 
     RunOptions options;
+    options.afterSeparator = takeOperandsAfterSeparator(argc, argv);
     int status = kExitSuccess;
 
     CLI::App* amount = app.add_subcommand(
@@ -97,7 +176,8 @@ int main(int argc, char** argv)
         command->add_option("--encoding", options.encoding,
                             "输入与输出的编码：UTF-8（默认）、GBK、GB18030 或 iconv 认识的任何名称\n"
                             "Encoding of input and output: UTF-8 (default), GBK, GB18030 or any name iconv knows")
-            ->type_name("ENC");
+            ->type_name("ENC")
+            ->check(kNotEmpty);
         addOutputOptions(*command, options);
         addInputFiles(*command, options);
         const TextConversion conversion = entry.conversion;
@@ -122,22 +202,30 @@ int main(int argc, char** argv)
         command->callback([&options, &status, reencoding] { status = runReencoding(reencoding, options); });
     }
 
-    if (argc > 1 && argv[1][0] != '-' && !isCommand(app, argv[1])) {
-        std::fprintf(stderr, "harvela-convert: unknown command \"%s\"\nRun with --help for more information.\n",
-                     argv[1]);
-        return kExitUsage;
+    if (argc > 1 && !isCommand(app, argv[1])) {
+        const std::string_view first = argv[1];
+        if (!first.starts_with('-')) {
+            return usageError("unknown command \"" + std::string(first) + "\"");
+        }
+        if (first != "-h" && first != "--help" && first != "--version") {
+            return usageError("unknown option \"" + std::string(first) + "\"");
+        }
     }
     try {
         app.parse(argc, argv);
-    } catch (const CLI::CallForHelp& e) {
-        return app.exit(e);
-    } catch (const CLI::CallForAllHelp& e) {
-        return app.exit(e);
+    } catch (const CLI::CallForHelp&) {
+        return writeToStandardOutput(app.help());
+    } catch (const CLI::CallForAllHelp&) {
+        return writeToStandardOutput(app.help("", CLI::AppFormatMode::All));
     } catch (const CLI::CallForVersion& e) {
-        return app.exit(e);
+        return writeToStandardOutput(std::string(e.what()) + "\n");
+    } catch (const CLI::ExtrasError&) {
+        const std::string arguments = unexpectedArguments(app);
+        return usageError((arguments.find(' ') == std::string::npos ? "unexpected argument: "
+                                                                     : "unexpected arguments: ")
+                          + arguments);
     } catch (const CLI::ParseError& e) {
-        app.exit(e);
-        return kExitUsage;
+        return usageError(e.what());
     }
     return status;
 }

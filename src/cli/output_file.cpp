@@ -2,15 +2,19 @@
 #include "cli/output_file.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
+#include <random>
+
+#include "cli/signal_cleanup.h"
 
 namespace harvela::cli {
 
@@ -21,6 +25,8 @@ constexpr std::size_t kFlushSize = 1u << 18;
 // A piece this large goes out in a write() call of its own when nothing is
 // gathered: copying it first would cost more than the call.
 constexpr std::size_t kDirectWriteSize = 1u << 16;
+// Symbolic links followed before giving up, as the kernel does.
+constexpr int kMostLinksFollowed = 40;
 
 std::string folderOf(const std::string& path)
 {
@@ -31,83 +37,217 @@ std::string folderOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string baseNameOf(const std::string& path)
+// The open descriptor a path names (/dev/stdout, /dev/stderr, /dev/fd/N,
+// /proc/self/fd/N), if it names one that is open. Opening such a path would
+// open the file anew, without the descriptor's append mode, and renaming over
+// it would replace the file the shell opened.
+std::optional<int> namedDescriptor(const std::string& path)
 {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+    std::optional<int> descriptor;
+    if (path == "/dev/stdout") {
+        descriptor = STDOUT_FILENO;
+    } else if (path == "/dev/stderr") {
+        descriptor = STDERR_FILENO;
+    } else {
+        for (const std::string_view prefix : {"/dev/fd/", "/proc/self/fd/"}) {
+            if (path.starts_with(prefix) && path.size() > prefix.size()) {
+                int number = -1;
+                const char* end = path.data() + path.size();
+                const auto [stop, error] = std::from_chars(path.data() + prefix.size(), end, number);
+                if (error == std::errc() && stop == end) {
+                    descriptor = number;
+                }
+            }
+        }
+    }
+    if (!descriptor || ::fcntl(*descriptor, F_GETFD) == -1) {
+        return std::nullopt;
+    }
+    return descriptor;
 }
 
-// The permissions a new file would get, or those of the file being replaced.
-mode_t modeFor(const std::string& path)
+// The path with the symbolic links at its end followed, as open() with
+// O_CREAT would: a link to a missing file gives that file, to be created.
+std::optional<std::string> followLinks(std::string path)
 {
-    struct stat status {};
-    if (::stat(path.c_str(), &status) == 0) {
-        return status.st_mode & 07777;
+    for (int followed = 0; followed <= kMostLinksFollowed; ++followed) {
+        struct stat status {};
+        if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+            return path;
+        }
+        std::array<char, PATH_MAX> target{};
+        const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
+        if (length < 0 || static_cast<std::size_t>(length) >= target.size()) {
+            return path;  // opening it gives the reason
+        }
+        const std::string next(target.data(), static_cast<std::size_t>(length));
+        path = next.starts_with('/') ? next : folderOf(path) + "/" + next;
     }
+    errno = ELOOP;
+    return std::nullopt;
+}
+
+// The permissions a new file gets.
+mode_t newFileMode()
+{
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
 }
 
-// An unnamed file for output that is held back; it disappears with the process.
-int openHoldingFile()
+// A short name that is not there yet, to link the finished file in under;
+// never longer than the folder allows, whatever the length of the target's name.
+std::string temporaryNameIn(const std::string& folder)
 {
-    const char* folder = std::getenv("TMPDIR");
-    std::string pattern = std::string(folder && *folder ? folder : "/tmp") + "/harvela-convert.XXXXXX";
-    const int descriptor = ::mkstemp(pattern.data());
-    if (descriptor >= 0) {
-        ::unlink(pattern.c_str());
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::random_device random;
+    std::string name = folder + "/.harvela-";
+    for (int i = 0; i < 6; ++i) {
+        name.push_back(kLetters[random() % (sizeof kLetters - 1)]);
     }
-    return descriptor;
+    return name;
+}
+
+// An unnamed file for output that is held back; it disappears with the process.
+int openHoldingFile(std::string& problem)
+{
+    const char* variable = std::getenv("TMPDIR");
+    const std::string folder = variable && *variable ? variable : "/tmp";
+    const int descriptor = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (descriptor >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) {
+        if (descriptor < 0) {
+            problem = "cannot hold the output back in the temporary folder " + folder + " (TMPDIR): "
+                      + std::strerror(errno);
+        }
+        return descriptor;
+    }
+    std::string pattern = folder + "/.harvela-XXXXXX";
+    const int named = ::mkstemp(pattern.data());
+    if (named < 0) {
+        problem = "cannot hold the output back in the temporary folder " + folder + " (TMPDIR): "
+                  + std::strerror(errno);
+        return named;
+    }
+    ::unlink(pattern.c_str());
+    return named;
+}
+
+bool syncFolder(const std::string& folder)
+{
+    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) {
+        return false;
+    }
+    const bool synced = ::fsync(descriptor) == 0 || errno == EINVAL;  // some file systems cannot
+    ::close(descriptor);
+    return synced;
 }
 
 }  // namespace
 
-OutputFile::OutputFile(Delivery delivery)
-    : name_("(standard output)"), descriptor_(STDOUT_FILENO), holding_(delivery == Delivery::AllOrNothing)
+OutputFile::OutputFile(Delivery delivery) : name_("(standard output)")
 {
+    openStream(STDOUT_FILENO, false, delivery);
 }
 
-OutputFile::OutputFile(const std::string& path) : name_(path)
+OutputFile::OutputFile(const std::string& path, Delivery delivery, bool breakLinks) : name_(path)
 {
-    struct stat status {};
-    if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) {
-        // A device or a pipe (-o /dev/null) is written to directly: renaming
-        // a file over it would replace it.
-        descriptor_ = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-        if (descriptor_ < 0) {
+    if (const std::optional<int> descriptor = namedDescriptor(path)) {
+        const int duplicate = ::fcntl(*descriptor, F_DUPFD_CLOEXEC, 0);
+        if (duplicate < 0) {
             fail(std::strerror(errno));
+            return;
         }
-        ownsDescriptor_ = true;
+        openStream(duplicate, true, delivery);
         return;
     }
-    // Through a symbolic link (-o /dev/stdout too) the file it leads to is
-    // replaced, not the link.
-    std::error_code unresolved;
-    path_ = std::filesystem::canonical(path, unresolved).string();
-    if (unresolved) {
-        path_ = path;  // a file yet to be made
-    }
-    tempPath_ = folderOf(path_) + "/." + baseNameOf(path_) + ".harvela-XXXXXX";
-    descriptor_ = ::mkstemp(tempPath_.data());
-    if (descriptor_ < 0) {
-        tempPath_.clear();
-        fail(std::string("cannot create a temporary file beside it: ") + std::strerror(errno));
+    const std::optional<std::string> resolved = followLinks(path);
+    if (!resolved) {
+        fail(std::strerror(errno));
         return;
     }
-    ::fchmod(descriptor_, modeFor(path_));
+    struct stat status {};
+    if (::stat(resolved->c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        if (S_ISDIR(status.st_mode)) {
+            fail(std::strerror(EISDIR));
+            return;
+        }
+        // A device, a terminal or a pipe is written to directly: renaming a
+        // file over it would replace it.
+        const int descriptor = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+        if (descriptor < 0) {
+            fail(std::strerror(errno));
+            return;
+        }
+        openStream(descriptor, true, delivery);
+        return;
+    }
+    openReplacement(*resolved, breakLinks);
+}
+
+void OutputFile::openStream(int descriptor, bool owned, Delivery delivery)
+{
+    stream_ = descriptor;
+    ownsStream_ = owned;
+    holding_ = delivery == Delivery::AllOrNothing;
+    struct stat status {};
+    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
+        regularFile_ = FileIdentity{status.st_dev, status.st_ino};
+    }
+}
+
+void OutputFile::openReplacement(const std::string& resolved, bool breakLinks)
+{
+    path_ = resolved;
+    struct stat target {};
+    const bool exists = ::stat(path_.c_str(), &target) == 0;
+    if (exists) {
+        regularFile_ = FileIdentity{target.st_dev, target.st_ino};
+        if (target.st_nlink > 1 && !breakLinks) {
+            fail("has " + std::to_string(target.st_nlink - 1)
+                 + " other hard link(s), which would keep the old text; use --break-links to replace this name "
+                   "alone");
+            return;
+        }
+    }
+    const std::string folder = folderOf(path_);
+    temporary_ = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (temporary_ < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+        // No unnamed files here: a short named one, removed on every way out.
+        temporaryName_ = folder + "/.harvela-XXXXXX";
+        temporary_ = ::mkstemp(temporaryName_.data());
+        if (temporary_ >= 0) {
+            setTemporaryFileToRemove(temporaryName_.c_str());
+            ::fchmod(temporary_, newFileMode());
+        } else {
+            temporaryName_.clear();
+        }
+    }
+    if (temporary_ < 0) {
+        fail("cannot create a file in " + folder + ": " + std::strerror(errno));
+        return;
+    }
+    if (exists) {
+        // The owner and group stay where the process may set them (root may
+        // set both, a member of the group the group); set-ID bits never do.
+        if (::fchown(temporary_, target.st_uid, target.st_gid) != 0) {
+            [[maybe_unused]] const int groupOnly = ::fchown(temporary_, static_cast<uid_t>(-1), target.st_gid);
+        }
+        ::fchmod(temporary_, target.st_mode & 01777);
+    }
 }
 
 OutputFile::~OutputFile()
 {
-    if ((!path_.empty() || ownsDescriptor_) && descriptor_ >= 0) {
-        ::close(descriptor_);
+    if (temporary_ >= 0) {
+        ::close(temporary_);
     }
-    if (!tempPath_.empty() && !committed_) {
-        ::unlink(tempPath_.c_str());
+    if (!temporaryName_.empty()) {
+        ::unlink(temporaryName_.c_str());
+        setTemporaryFileToRemove(nullptr);
     }
-    if (holding_ && descriptor_ >= 0 && descriptor_ != STDOUT_FILENO) {
-        ::close(descriptor_);
+    if (ownsStream_) {
+        ::close(stream_);
     }
 }
 
@@ -140,10 +280,15 @@ bool OutputFile::write(std::string_view bytes)
         return false;
     }
     if (pending_.empty() && bytes.size() >= kDirectWriteSize && !holding_) {
-        return writeAll(descriptor_, bytes);  // a large piece goes out without a copy
+        return writeAll(replacesFile() ? temporary_ : stream_, bytes);  // a large piece goes out without a copy
     }
     pending_.append(bytes);
     return pending_.size() < kFlushSize || flush();
+}
+
+bool OutputFile::sendGathered()
+{
+    return replacesFile() || holding_ || pending_.empty() || flush();
 }
 
 bool OutputFile::flush()
@@ -151,28 +296,34 @@ bool OutputFile::flush()
     if (!error_.empty()) {
         return false;
     }
-    if (holding_ && descriptor_ == STDOUT_FILENO) {
-        descriptor_ = openHoldingFile();
-        if (descriptor_ < 0) {
-            return fail(std::string("cannot hold the output back: ") + std::strerror(errno));
+    if (holding_ && temporary_ < 0) {
+        std::string problem;
+        temporary_ = openHoldingFile(problem);
+        if (temporary_ < 0) {
+            return fail(problem);
         }
     }
-    const bool written = writeAll(descriptor_, pending_);
+    const bool written = writeAll(holding_ || replacesFile() ? temporary_ : stream_, pending_);
     pending_.clear();
     return written;
 }
 
-bool OutputFile::copyHeldToStandardOutput()
+bool OutputFile::copyHeldToStream()
 {
-    if (descriptor_ == STDOUT_FILENO) {  // everything is still in memory
-        return writeAll(STDOUT_FILENO, pending_);
+    if (temporary_ < 0) {  // everything is still in memory
+        const bool written = writeAll(stream_, pending_);
+        pending_.clear();
+        return written;
     }
-    if (!flush() || ::lseek(descriptor_, 0, SEEK_SET) < 0) {
+    if (!flush()) {
+        return false;
+    }
+    if (::lseek(temporary_, 0, SEEK_SET) < 0) {
         return fail(std::strerror(errno));
     }
     std::string buffer(kFlushSize, '\0');
     for (;;) {
-        const ssize_t got = ::read(descriptor_, buffer.data(), buffer.size());
+        const ssize_t got = ::read(temporary_, buffer.data(), buffer.size());
         if (got < 0 && errno == EINTR) {
             continue;
         }
@@ -182,36 +333,67 @@ bool OutputFile::copyHeldToStandardOutput()
         if (got == 0) {
             return true;
         }
-        if (!writeAll(STDOUT_FILENO, std::string_view(buffer.data(), static_cast<std::size_t>(got)))) {
+        if (!writeAll(stream_, std::string_view(buffer.data(), static_cast<std::size_t>(got)))) {
             return false;
         }
     }
 }
 
+// Makes the new content durable, gives it the file's name and makes the name
+// durable, so that a power cut leaves either the old file or the new one.
+bool OutputFile::replaceFile()
+{
+    if (::fsync(temporary_) != 0) {
+        return fail(std::strerror(errno));
+    }
+    const std::string folder = folderOf(path_);
+    if (temporaryName_.empty()) {
+        // An unnamed file gets a name of its own first: linkat() cannot
+        // replace a file, rename() can.
+        const std::string self = "/proc/self/fd/" + std::to_string(temporary_);
+        for (int attempt = 0; temporaryName_.empty(); ++attempt) {
+            std::string name = temporaryNameIn(folder);
+            int linked = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
+            if (linked != 0 && errno == ENOENT) {  // no /proc: the way that needs privileges
+                linked = ::linkat(temporary_, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH);
+            }
+            if (linked == 0) {
+                temporaryName_ = std::move(name);
+                setTemporaryFileToRemove(temporaryName_.c_str());
+            } else if (errno != EEXIST || attempt == 100) {
+                return fail(std::string("cannot give the new content a name: ") + std::strerror(errno));
+            }
+        }
+    }
+    const int descriptor = temporary_;
+    temporary_ = -1;
+    if (::close(descriptor) != 0) {
+        return fail(std::strerror(errno));
+    }
+    if (::rename(temporaryName_.c_str(), path_.c_str()) != 0) {
+        return fail(std::strerror(errno));
+    }
+    setTemporaryFileToRemove(nullptr);
+    temporaryName_.clear();
+    committed_ = true;
+    if (!syncFolder(folder)) {
+        return fail(std::string("the new content may not survive a power cut: ") + std::strerror(errno));
+    }
+    return true;
+}
+
 bool OutputFile::commit()
 {
-    if (!error_.empty()) {
-        return false;
+    if (!error_.empty() || committed_) {
+        return error_.empty();
     }
     if (holding_) {
-        return copyHeldToStandardOutput();
+        return copyHeldToStream();
     }
     if (!flush()) {
         return false;
     }
-    if (path_.empty()) {
-        return true;
-    }
-    const int descriptor = descriptor_;
-    descriptor_ = -1;
-    if (::close(descriptor) != 0) {
-        return fail(std::strerror(errno));
-    }
-    if (::rename(tempPath_.c_str(), path_.c_str()) != 0) {
-        return fail(std::strerror(errno));
-    }
-    committed_ = true;
-    return true;
+    return !replacesFile() || replaceFile();
 }
 
 bool OutputFile::finish(bool runSucceeded)
@@ -219,7 +401,7 @@ bool OutputFile::finish(bool runSucceeded)
     if (runSucceeded) {
         return commit();
     }
-    return path_.empty() && !holding_ ? flush() : true;
+    return replacesFile() || holding_ ? true : flush();
 }
 
 }  // namespace harvela::cli

@@ -15,9 +15,10 @@ public:
     // Files of this size or more show progress.
     static constexpr std::uint64_t kMinimumSize = 64u << 20;
 
-    // Shown only when wanted, standard error is a terminal and the input is a
+    // Shown only when wanted, standard error is a terminal that the output
+    // (outputDescriptor, -1 for none) is not written to, and the input is a
     // regular file of kMinimumSize or more.
-    Progress(bool wanted, std::optional<std::uint64_t> inputSize);
+    Progress(bool wanted, std::optional<std::uint64_t> inputSize, int outputDescriptor = -1);
     ~Progress();
     Progress(const Progress&) = delete;
     Progress& operator=(const Progress&) = delete;

@@ -49,6 +49,7 @@ ChunkSteps reencodingSteps(Reencoding reencoding)
                 return std::string();
             },
         .startInput = {},
+        .finishOutput = {},
         .invalidInput = {},
     };
 }

@@ -32,6 +32,9 @@ public:
     // Appends the GBK text (whole characters; zero bytes allowed) in this
     // encoding; false when a character has no form in it.
     virtual bool encode(std::string_view gbk, std::string& out) = 0;
+    // Appends what ends the output in a stateful encoding (the closing shift
+    // sequence of ISO-2022-JP, the last bits of UTF-7).
+    virtual void finishOutput(std::string& /*out*/) {}
 
     // How the name of the encoding is shown in messages.
     const std::string& name() const { return name_; }

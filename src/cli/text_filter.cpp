@@ -61,6 +61,7 @@ ChunkSteps textFilterSteps(TextCodec& codec, TextConversion conversion)
                 return "a character after byte " + std::to_string(inputOffset) + " has no form in " + codec.name();
             },
         .startInput = [&codec] { codec.startInput(); },
+        .finishOutput = [&codec](std::string& output) { codec.finishOutput(output); },
         .invalidInput = "not valid " + codec.name(),
     };
 }

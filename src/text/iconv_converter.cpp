@@ -24,4 +24,14 @@ std::pair<std::size_t, int> IconvConverter::convert(std::string_view input, std:
     }
 }
 
+bool IconvConverter::finish(std::string& out)
+{
+    char buffer[64];
+    char* produced = buffer;
+    std::size_t room = sizeof buffer;
+    const std::size_t result = iconv(descriptor_, nullptr, nullptr, &produced, &room);
+    out.append(buffer, static_cast<std::size_t>(produced - buffer));
+    return result != static_cast<std::size_t>(-1);
+}
+
 }  // namespace harvela

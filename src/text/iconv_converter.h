@@ -35,6 +35,9 @@ public:
     // Converts as much of input as it can, appending to out. Returns the
     // bytes used and the errno that stopped it (0 when all were used).
     std::pair<std::size_t, int> convert(std::string_view input, std::string& out);
+    // Appends what returns a stateful encoding (UTF-7, ISO-2022-*) to its
+    // initial state, ending the output there; false if iconv fails.
+    bool finish(std::string& out);
 
 private:
     iconv_t descriptor_;

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -38,12 +41,32 @@ struct Converted {
     std::string problem;
 };
 
-std::string writeTempFile(const std::string& name, const std::string& bytes)
-{
-    const std::string path = testing::TempDir() + name;
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
-}
+// A folder of its own under the test's temporary folder, with a unique name,
+// removed with everything in it at the end.
+class TestFolder {
+public:
+    TestFolder()
+    {
+        std::string pattern = testing::TempDir() + "/chunked-XXXXXX";
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            ADD_FAILURE() << "cannot make a folder in " << testing::TempDir();
+        }
+        path_ = pattern;
+    }
+    ~TestFolder() { std::filesystem::remove_all(path_); }
+    TestFolder(const TestFolder&) = delete;
+    TestFolder& operator=(const TestFolder&) = delete;
+
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+    std::string write(const std::string& name, const std::string& bytes) const
+    {
+        std::ofstream(file(name), std::ios::binary) << bytes;
+        return file(name);
+    }
+
+private:
+    std::string path_;
+};
 
 std::string readFile(const std::string& path)
 {
@@ -53,17 +76,26 @@ std::string readFile(const std::string& path)
 
 Converted convertFile(const ChunkSteps& steps, const std::string& input, std::size_t chunkSize)
 {
-    const std::string inputPath = writeTempFile("chunked-input", input);
-    const std::string outputPath = testing::TempDir() + "chunked-output";
-    std::remove(outputPath.c_str());
-    InputFile in(inputPath);
-    OutputFile out(outputPath);
-    Progress progress(false, std::nullopt);
+    const TestFolder folder;
+    const std::string outputPath = folder.file("output");
+    InputFile in(folder.write("input", input));
     Converted converted;
-    converted.problem = convertInChunks(in, out, steps, chunkSize, progress);
-    if (converted.problem.empty() && out.commit()) {
-        converted.output = readFile(outputPath);
+    bool committed = false;
+    {
+        OutputFile out(outputPath, OutputFile::Delivery::AsItComes);
+        Progress progress(false, std::nullopt);
+        converted.problem = convertInChunks(in, out, steps, chunkSize, progress);
+        if (converted.problem.empty()) {
+            converted.problem = finishConversion(out, steps);
+        }
+        committed = converted.problem.empty() && out.commit();
+        if (committed) {
+            converted.output = readFile(outputPath);
+        }
     }
+    // Nothing but the input and the output is left: no temporary file.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.file(".")), {}),
+              committed ? 2 : 1);
     return converted;
 }
 
