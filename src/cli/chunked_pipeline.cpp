@@ -18,6 +18,7 @@ constexpr std::size_t kPiecesAhead = 2;
 
 struct Piece {
     std::string bytes;
+    std::string input;  // the input bytes it was decoded from
     std::uint64_t inputOffset = 0;
     std::uint64_t inputDone = 0;  // input bytes read when the piece was made
     std::string problem;          // set on the last piece when reading failed
@@ -37,18 +38,18 @@ void readPieces(InputFile& input, const ChunkSteps& steps, std::size_t chunkSize
         const std::size_t got = input.readInto(pending, chunkSize);
         done += got;
         if (!input.error().empty()) {
-            pieces.push(Piece{{}, pendingOffset, done, input.failure()});
+            pieces.push(Piece{{}, {}, pendingOffset, done, input.failure()});
             break;
         }
         const bool atEnd = got == 0;
         DecodedPiece decoded = steps.decode(pending, atEnd);
         if (decoded.invalidOffset) {
-            pieces.push(Piece{{}, pendingOffset, done,
+            pieces.push(Piece{{}, {}, pendingOffset, done,
                               input.name() + ": byte " + std::to_string(pendingOffset + *decoded.invalidOffset) + ": "
                                   + steps.invalidInput});
             break;
         }
-        if (!decoded.bytes.empty() && !pieces.push(Piece{std::move(decoded.bytes), pendingOffset, done, {}})) {
+        if (!decoded.bytes.empty() && !pieces.push(Piece{std::move(decoded.bytes), pending.substr(0, decoded.used), pendingOffset, done, {}})) {
             break;  // the converting side has given up
         }
         pending.erase(0, decoded.used);
@@ -80,7 +81,7 @@ std::string convertInChunks(InputFile& input, OutputFile& output, const ChunkSte
             break;
         }
         converted.clear();
-        problem = steps.convert(piece->bytes, piece->inputOffset, converted);
+        problem = steps.convert(piece->bytes, piece->input, piece->inputOffset, converted);
         if (!problem.empty()) {
             problem = input.name() + ": " + problem;
             break;

@@ -32,8 +32,12 @@ struct ChunkSteps {
     // atEnd), for the convert step. Runs on the reading thread.
     std::function<DecodedPiece(std::string_view input, bool atEnd)> decode;
     // Converts one decoded piece, appending to output; returns what went
-    // wrong, or the empty text. inputOffset is where the piece began.
-    std::function<std::string(std::string_view piece, std::uint64_t inputOffset, std::string& output)> convert;
+    // wrong, or the empty text. input holds the input bytes the piece was
+    // decoded from, which began at inputOffset, so that a problem can name
+    // the byte where it is.
+    std::function<std::string(std::string_view piece, std::string_view input, std::uint64_t inputOffset,
+                              std::string& output)>
+        convert;
     // Called by the reading thread before the first piece of each input.
     std::function<void()> startInput;
     // Appends what ends the whole output, after the last input (the closing

@@ -39,7 +39,7 @@ ChunkSteps reencodingSteps(Reencoding reencoding)
                 return piece;
             },
         .convert =
-            [from, to](std::string_view piece, std::uint64_t inputOffset, std::string& output) {
+            [from, to](std::string_view piece, std::string_view, std::uint64_t inputOffset, std::string& output) {
                 const ByteSet converted = convertEncoding(ByteSet(piece), from, to);
                 if (converted.empty()) {
                     const std::uint64_t at = inputOffset + firstUnconvertibleByte(piece, from, to);
