@@ -164,12 +164,25 @@ int main(int argc, char** argv)
     amount->callback([&] { status = runAmount(amounts, options); });
 
     const Command<TextConversion> textCommands[] = {
-        {"to-traditional", "简体转繁体（与 简→繁 按钮相同）\nSimplified to traditional (as the 简→繁 button)",
+        {"to-traditional",
+         "简体转繁体（与 简→繁 按钮相同）。引号按窗口的表转换：“”→『』，‘’→「」；"
+         "有几个繁体的简体字总得同一个（沉→沈，才→纔）。\n"
+         "Simplified to traditional (as the 简→繁 button). Quotation marks follow the window's table: "
+         "“”→『』, ‘’→「」; a character with several traditional forms always gets the same one (沉→沈, 才→纔).",
          TextConversion::toTraditional},
-        {"to-simplified", "繁体转简体（与 繁→简 按钮相同）\nTraditional to simplified (as the 繁→简 button)",
+        {"to-simplified", "繁体转简体（与 繁→简 按钮相同）；『』「」→“”‘’\n"
+                          "Traditional to simplified (as the 繁→简 button); 『』「」→“”‘’",
          TextConversion::toSimplified},
-        {"to-martian", "简体转火星文\nOrdinary text to Martian text", TextConversion::toMartian},
-        {"from-martian", "火星文转简体\nMartian text back to ordinary text", TextConversion::fromMartian},
+        {"to-martian",
+         "简体转火星文。35 个火星字各代表两个字，所以转过去再转回来可能改变文字。\n"
+         "Ordinary text to Martian text. 35 look-alikes serve two characters each, so a round trip can change "
+         "text.",
+         TextConversion::toMartian},
+        {"from-martian",
+         "火星文转简体；其他文字中的相似字母（西里尔字母 ф、片假名 ハ）也会转回汉字。\n"
+         "Martian text back to ordinary text; look-alikes in other scripts (Cyrillic ф, katakana ハ) are turned "
+         "back into characters too.",
+         TextConversion::fromMartian},
     };
     for (const auto& entry : textCommands) {
         CLI::App* command = app.add_subcommand(entry.name, entry.help);
