@@ -27,10 +27,12 @@ MARTIAN_PLAIN = "大家好，我们是火星人。".encode()
 MARTIAN = "𠂇傢ぬ，我們是吙煋亽。".encode()
 GB2312_HELLO = b"\xc4\xe3\xba\xc3"  # 你好
 
-# Each case: args, stdin, files to create ({name: bytes}), and what must come
-# out: status, stdout (None: not checked), words stderr must contain, files
-# that must then hold given bytes ({name: bytes}). "{dir}" in an argument is
-# the case's folder.
+# Each case: args, stdin, files to create ({name: bytes}), a hard link or a
+# symbolic link to make ((target, name)), environment variables, and what must
+# come out: status, stdout (None: not checked), words stderr must contain,
+# files that must then hold given bytes ({name: bytes}). "{dir}" in an
+# argument, a variable or the expected words is the case's folder, which is
+# also the working folder.
 CASES = [
     # The amount page, from arguments and from lines of standard input.
     dict(args=["amount", "12", "12.5", "-12", "0.00", "12."],
@@ -113,6 +115,73 @@ CASES = [
     dict(args=["utf8-to-gb2312", "--help"], stdout_has=["字节位置", "byte offset"]),
     dict(args=["gb2312-to-utf8", "--help"], stdout_has=["字节位置", "byte offset"]),
     dict(args=["--version"], stdout_has=["harvela-convert "]),
+    # What the character commands do by design is said in their help.
+    dict(args=["to-traditional", "--help"], stdout_has=["“”→『』", "‘’→「」", "沉→沈", "才→纔"]),
+    dict(args=["to-martian", "--help"], stdout_has=["35 个", "35 look-alikes", "round trip"]),
+    dict(args=["from-martian", "--help"], stdout_has=["ф", "ハ", "Cyrillic", "katakana"]),
+    dict(args=["to-traditional", "--help"], stdout_has=["--break-links", "hard link"]),
+
+    # Stateful encodings end in their initial state: the last characters are not lost.
+    dict(args=["to-simplified", "--encoding", "UTF-7"], stdin="中文".encode("utf-7"),
+         stdout_decoded=("utf-7", "中文")),
+    dict(args=["to-traditional", "--encoding", "ISO-2022-JP"], stdin="中文后台".encode("iso2022_jp"),
+         stdout="中文後臺".encode("iso2022_jp")),
+    # UTF-16 and UTF-32 keep the input's byte order and its byte-order mark, or the lack of one.
+    dict(args=["to-traditional", "--encoding", "UTF-16"], stdin=b"\xfe\xff" + "后台".encode("utf-16-be"),
+         stdout=b"\xfe\xff" + "後臺".encode("utf-16-be")),
+    dict(args=["to-traditional", "--encoding", "UTF-16", "--chunk-size", "1"],
+         stdin=b"\xff\xfe" + "后台".encode("utf-16-le"), stdout=b"\xff\xfe" + "後臺".encode("utf-16-le")),
+    dict(args=["to-traditional", "--encoding", "utf16"], stdin="后台".encode("utf-16-be"),
+         stdout="後臺".encode("utf-16-be")),
+    dict(args=["to-traditional", "--encoding", "UTF-32"], stdin=b"\xff\xfe\0\0" + "后".encode("utf-32-le"),
+         stdout=b"\xff\xfe\0\0" + "後".encode("utf-32-le")),
+    # A character with no form in the encoding is named, with its own offset, wherever the pieces are cut.
+    dict(args=["to-traditional", "--encoding", "GB2312", "--chunk-size", "1"], stdin="xyz中文台后".encode("gb2312"),
+         status=1, stderr=['(standard input): byte 7: "臺" has no form in GB2312']),
+    dict(args=["to-martian", "--encoding", "BIG5"], stdin="a大家".encode("big5"),
+         status=1, stderr=['byte 1: "𠂇" has no form in BIG5']),
+
+    # -o through a symbolic link to a missing file creates that file, as > does; the link stays.
+    dict(args=["to-traditional", "-o", "{dir}/d", "{dir}/a.txt"], files={"a.txt": SIMPLIFIED},
+         symlink=("missing", "d"), after={"missing": TRADITIONAL}),
+    # A long name: the temporary file never lengthens it.
+    dict(args=["to-traditional", "-o", "{dir}/" + "n" * 244, "{dir}/a.txt"], files={"a.txt": SIMPLIFIED},
+         after={"n" * 244: TRADITIONAL}),
+    # A file with other hard links is refused, unless they may be broken; then they keep the old text.
+    dict(args=["to-traditional", "-o", "{dir}/out.txt", "{dir}/a.txt"], files={"a.txt": SIMPLIFIED, "out.txt": b"old"},
+         link=("out.txt", "other.txt"), status=1, stderr=["out.txt: has 1 other hard link", "--break-links"],
+         after={"out.txt": b"old", "other.txt": b"old"}),
+    dict(args=["to-traditional", "--break-links", "-o", "{dir}/out.txt", "{dir}/a.txt"],
+         files={"a.txt": SIMPLIFIED, "out.txt": b"old"}, link=("out.txt", "other.txt"),
+         after={"out.txt": TRADITIONAL, "other.txt": b"old"}),
+    # /dev/null, or any device, may be both input and output.
+    dict(args=["to-traditional", "/dev/null", "-o", "/dev/null"], stdout=b""),
+    # When a run fails, -o says that its file was not written.
+    dict(args=["amount", "-o", "{dir}/w.txt"], stdin=b"1\nx\n", files={"w.txt": b"old"}, status=1,
+         stderr=['"x": not an amount', "w.txt: not written"], after={"w.txt": b"old"}),
+
+    # "--" ends the options wherever it stands.
+    dict(args=["amount", "1", "--", "-.5"], stdout="壹元整\n负零元伍角整\n".encode()),
+    dict(args=["to-traditional", "a.txt", "--", "-b.txt"], files={"a.txt": "后".encode(), "-b.txt": "台".encode()},
+         stdout="後臺".encode()),
+    dict(args=["to-traditional", "-o", "--", "a.txt"], files={"a.txt": "后".encode()},
+         after={"--": "後".encode()}),
+
+    # amount input: a byte-order mark is skipped, a blank line stays blank, a zero byte is an error.
+    dict(args=["amount"], stdin=b"\xef\xbb\xbf12\n\n3\r\n\r\n", stdout="壹拾贰元整\n\n叁元整\n\n".encode()),
+    dict(args=["amount"], stdin=b"1\x002\n5\n", status=1, stdout="\n伍元整\n".encode(),
+         stderr=["(standard input):1", "contains a zero byte"]),
+
+    # Usage errors name what is wrong, in the order given.
+    dict(args=["to-traditional", "-o", ""], stdin=b"x", status=2, stderr=["harvela-convert: --output: must not be empty"]),
+    dict(args=["to-traditional", "--encoding", ""], stdin=b"x", status=2,
+         stderr=["harvela-convert: --encoding: must not be empty"]),
+    dict(args=["--Version"], status=2, stderr=['harvela-convert: unknown option "--Version"']),
+    dict(args=["to-traditional", "--x", "--y"], status=2, stderr=["harvela-convert: unexpected arguments: --x --y"]),
+    dict(args=["to-traditional", "--chunk-size", "0"], status=2, stderr=["harvela-convert: "]),
+    # Output held back that does not fit in memory needs TMPDIR, which is named when it fails.
+    dict(args=["utf8-to-gb2312"], stdin="你好".encode() * 80000, env={"TMPDIR": "{dir}/none"}, status=1,
+         stdout=b"", stderr=["{dir}/none", "TMPDIR", "No such file or directory"]),
 ]
 
 
@@ -124,24 +193,33 @@ class HarvelaConvert(unittest.TestCase):
                     file.write(content)
             if "link" in case:
                 os.link(os.path.join(folder, case["link"][0]), os.path.join(folder, case["link"][1]))
+            if "symlink" in case:
+                os.symlink(case["symlink"][0], os.path.join(folder, case["symlink"][1]))
             args = [a.replace("{dir}", folder) for a in case["args"]]
+            environment = dict(os.environ, **{k: v.replace("{dir}", folder) for k, v in case.get("env", {}).items()})
             result = subprocess.run([PROGRAM, *args], input=case.get("stdin", b""), capture_output=True,
-                                    timeout=60)
+                                    timeout=60, cwd=folder, env=environment)
             stderr = result.stderr.decode(errors="replace")
             self.assertEqual(result.returncode, case.get("status", 0), stderr)
+            # Every message is the program's own.
+            for line in stderr.splitlines():
+                self.assertTrue(line.startswith(("harvela-convert: ", "Run with --help")), line)
             if "stdout" in case:
                 self.assertEqual(result.stdout, case["stdout"])
+            if "stdout_decoded" in case:
+                self.assertEqual(result.stdout.decode(case["stdout_decoded"][0]), case["stdout_decoded"][1])
             for words in case.get("stdout_has", []):
                 self.assertIn(words, result.stdout.decode())
             for words in case.get("stderr", []):
-                self.assertIn(words, stderr)
+                self.assertIn(words.replace("{dir}", folder), stderr)
             for name, content in case.get("after", {}).items():
                 with open(os.path.join(folder, name), "rb") as file:
                     self.assertEqual(file.read(), content, name)
             # No temporary file is left behind, whatever happened.
             expected = set(case.get("files", {})) | set(case.get("after", {}))
-            if "link" in case:
-                expected.add(case["link"][1])
+            for made in ("link", "symlink"):
+                if made in case:
+                    expected.add(case[made][1])
             self.assertEqual(set(os.listdir(folder)), expected)
 
     def test_table(self):
