@@ -4,9 +4,14 @@
 with its input files and standard input, and the output, exit status, messages
 and files it must leave behind."""
 
+import grp
 import os
 import pty
+import pwd
 import re
+import select
+import shutil
+import signal
 import stat
 import subprocess
 import sys
@@ -237,6 +242,295 @@ class HarvelaConvert(unittest.TestCase):
         with open(os.path.join(SHARE, "harvela-convert.1"), encoding="utf-8") as file:
             documented = set(re.findall(r"^\.B ([a-z0-9-]+)", file.read(), re.MULTILINE))
         self.assertLessEqual(commands, documented)
+
+    def test_a_write_error_is_reported_once_and_fails(self):
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "a.txt")
+            with open(path, "wb") as file:
+                file.write(SIMPLIFIED)
+            for args in [["--help"], ["--version"], ["to-traditional", "--help"], ["to-traditional", path],
+                         ["amount", "1"], ["utf8-to-gb2312", path]]:
+                with self.subTest(args=args), open("/dev/full", "wb") as full:
+                    result = subprocess.run([PROGRAM, *args], stdout=full, stderr=subprocess.PIPE, timeout=60)
+                    self.assertEqual(result.returncode, 1)
+                    self.assertEqual(result.stderr.decode(), "harvela-convert: (standard output): No space left on device\n")
+
+    def test_a_path_naming_an_open_descriptor_is_written_through_it(self):
+        words = "壹拾贰元整\n".encode()
+        with tempfile.TemporaryDirectory() as folder:
+            log = os.path.join(folder, "log")
+            for path, stream in [("/dev/stdout", "stdout"), ("/dev/fd/1", "stdout"), ("/proc/self/fd/1", "stdout"),
+                                 ("/dev/stderr", "stderr"), ("/dev/fd/{fd}", "other")]:
+                with self.subTest(path=path):
+                    with open(log, "wb") as file:
+                        file.write(b"old\n")
+                    with open(log, "ab") as appending:  # >> log
+                        target = {"stdout": {"stdout": appending}, "stderr": {"stderr": appending},
+                                  "other": {"pass_fds": (appending.fileno(),)}}[stream]
+                        result = subprocess.run([PROGRAM, "amount", "12", "-o",
+                                                 path.format(fd=appending.fileno())], timeout=60, **target)
+                    self.assertEqual(result.returncode, 0)
+                    with open(log, "rb") as file:
+                        self.assertEqual(file.read(), b"old\n" + words)
+                    self.assertEqual(os.listdir(folder), ["log"])
+
+    def test_standard_output_that_is_an_input_is_refused(self):
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "f")
+            for args, through in [([path], "append"), (["-"], "stdin"), ([path, "-o", "/dev/stdout"], "append"),
+                                  ([path], "write")]:
+                with self.subTest(args=args, through=through):
+                    with open(path, "wb") as file:
+                        file.write(SIMPLIFIED)
+                    with open(path, "ab" if through != "write" else "r+b") as output, open(path, "rb") as stdin:
+                        result = subprocess.run([PROGRAM, "to-traditional", *args], stdin=stdin, stdout=output,
+                                                stderr=subprocess.PIPE, timeout=60)
+                    self.assertEqual(result.returncode, 1)
+                    self.assertIn(": input file is output file", result.stderr.decode())
+                    with open(path, "rb") as file:
+                        self.assertEqual(file.read(), SIMPLIFIED)
+
+    def test_stateful_encodings_end_in_their_initial_state(self):
+        # Each ends on characters that need a shift, so that the closing shift
+        # sequence matters. (glibc's own ISO-2022-CN does not read back 臺.)
+        cases = [("UTF-7", "to-traditional", "中文 abc\n后台", "中文 abc\n後臺"),
+                 ("ISO-2022-JP", "to-traditional", "中文 abc\n后台", "中文 abc\n後臺"),
+                 ("ISO-2022-KR", "to-traditional", "中文 abc\n后台", "中文 abc\n後臺"),
+                 ("ISO-2022-CN", "to-simplified", "中文 abc\n後台", "中文 abc\n后台")]
+        for encoding, command, text, expected in cases:
+            with self.subTest(encoding=encoding):
+                encoded = subprocess.run(["iconv", "-f", "UTF-8", "-t", encoding], input=text.encode(),
+                                         capture_output=True, check=True).stdout
+                for chunk in ["1", "3", "65536"]:
+                    result = subprocess.run([PROGRAM, command, "--encoding", encoding, "--chunk-size", chunk],
+                                            input=encoded, capture_output=True, timeout=60)
+                    self.assertEqual(result.returncode, 0, result.stderr)
+                    decoded = subprocess.run(["iconv", "-f", encoding, "-t", "UTF-8"], input=result.stdout,
+                                             capture_output=True, check=True).stdout.decode()
+                    self.assertEqual(decoded, expected)
+                    # Back in the initial state at the end, as iconv itself ends.
+                    self.assertEqual(result.stdout, subprocess.run(
+                        ["iconv", "-f", "UTF-8", "-t", encoding], input=expected.encode(), capture_output=True,
+                        check=True).stdout)
+
+    @unittest.skipUnless(shutil.which("strace"), "strace is not installed")
+    def test_the_new_file_and_its_folder_are_synced_around_the_rename(self):
+        with tempfile.TemporaryDirectory() as folder:
+            trace = os.path.join(folder, "trace")
+            out = os.path.join(folder, "out.txt")
+            # LeakSanitizer cannot run under ptrace.
+            environment = dict(os.environ, ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0")
+            result = subprocess.run(["strace", "-f", "-o", trace, "-e", "trace=fsync,fdatasync,rename,renameat,renameat2",
+                                     PROGRAM, "to-traditional", "-o", out], input=SIMPLIFIED, capture_output=True,
+                                    timeout=120, env=environment)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            with open(trace, encoding="utf-8", errors="replace") as file:
+                calls = [re.search(r"(fsync|fdatasync|rename\w*)\(", line).group(1)
+                         for line in file if re.search(r"(fsync|fdatasync|rename\w*)\(.*= 0", line)]
+            renames = [i for i, call in enumerate(calls) if call.startswith("rename")]
+            self.assertEqual(len(renames), 1, calls)
+            self.assertTrue(any(call.endswith("sync") for call in calls[:renames[0]]), calls)  # the file
+            self.assertTrue(any(call.endswith("sync") for call in calls[renames[0]:]), calls)  # its folder
+            with open(out, "rb") as file:
+                self.assertEqual(file.read(), TRADITIONAL)
+
+    @unittest.skipUnless(os.geteuid() == 0, "only root can give a file to another owner")
+    def test_owner_and_group_are_kept_and_set_id_bits_are_not(self):
+        nobody = pwd.getpwnam("nobody").pw_uid
+        nogroup = grp.getgrnam("nogroup").gr_gid if "nogroup" in [g.gr_name for g in grp.getgrall()] else nobody
+        with tempfile.TemporaryDirectory() as folder:
+            out = os.path.join(folder, "out.txt")
+            with open(out, "wb") as file:
+                file.write(b"old")
+            os.chown(out, nobody, nogroup)
+            os.chmod(out, 0o6640)
+            result = subprocess.run([PROGRAM, "to-traditional", "-o", out], input=SIMPLIFIED, capture_output=True,
+                                    timeout=60)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            status = os.stat(out)
+            self.assertEqual((status.st_uid, status.st_gid), (nobody, nogroup))
+            self.assertEqual(stat.S_IMODE(status.st_mode), 0o640)
+            with open(out, "rb") as file:
+                self.assertEqual(file.read(), TRADITIONAL)
+
+    def test_closed_standard_descriptors_are_not_taken_by_files(self):
+        with tempfile.TemporaryDirectory() as folder:
+            out = os.path.join(folder, "out.txt")
+            path = os.path.join(folder, "a.txt")
+            with open(path, "wb") as file:
+                file.write(SIMPLIFIED)
+            cases = [
+                # Reading a closed standard input is an error, and -o is not written.
+                ("<&-", ["to-traditional", "-o", out], 1, "harvela-convert: standard input is closed", None),
+                ("<&-", ["amount", "-o", out], 1, "harvela-convert: standard input is closed", None),
+                # A closed standard input does not matter when a file is read.
+                ("<&-", ["to-traditional", "-o", out, path], 0, "", TRADITIONAL),
+                # Output to a closed standard output fails.
+                (">&-", ["to-traditional", path], 1, "(standard output): Bad file descriptor", None),
+                (">&-", ["utf8-to-gb2312", path], 1, "(standard output): Bad file descriptor", None),
+            ]
+            for closing, args, status, message, written in cases:
+                with self.subTest(closing=closing, args=args):
+                    result = subprocess.run(["sh", "-c", 'exec "$0" "$@" ' + closing, PROGRAM, *args],
+                                            stderr=subprocess.PIPE, timeout=60)
+                    self.assertEqual(result.returncode, status, result.stderr)
+                    self.assertIn(message, result.stderr.decode())
+                    if written is None:
+                        self.assertFalse(os.path.exists(out))
+                    else:
+                        with open(out, "rb") as file:
+                            self.assertEqual(file.read(), written)
+                        os.remove(out)
+                    self.assertEqual(os.listdir(folder), ["a.txt"])
+
+    def test_an_output_that_cannot_be_made_is_reported_before_any_input_is_read(self):
+        with tempfile.TemporaryDirectory() as folder:
+            os.mkdir(os.path.join(folder, "sub"))
+            for target, message in [("sub", "sub: Is a directory"), ("nofolder/out.txt", "No such file or directory")]:
+                with self.subTest(target=target):
+                    # Standard input stays open: the program must not wait for it.
+                    process = subprocess.Popen([PROGRAM, "to-traditional", "-o", os.path.join(folder, target)],
+                                               stdin=subprocess.PIPE, stderr=subprocess.PIPE)
+                    try:
+                        self.assertEqual(process.wait(timeout=30), 1)
+                    finally:
+                        process.kill()
+                        process.stdin.close()
+                    self.assertIn(message, process.stderr.read().decode())
+                    process.stderr.close()
+                    self.assertEqual(os.listdir(folder), ["sub"])
+
+    def start_endless_run(self, folder, *extra):
+        """A run of -o fed from a pipe that is kept open, once it has written output."""
+        process = subprocess.Popen([PROGRAM, "to-traditional", "-o", os.path.join(folder, "out.txt"), *extra],
+                                   stdin=subprocess.PIPE, stderr=subprocess.PIPE)
+        process.stdin.write(SIMPLIFIED * 100000)  # more than is held in memory
+        process.stdin.flush()
+        return process
+
+    def test_a_signal_leaves_nothing_behind_and_ends_the_program_by_that_signal(self):
+        for number in [signal.SIGTERM, signal.SIGINT, signal.SIGHUP, signal.SIGKILL]:
+            with self.subTest(signal=number), tempfile.TemporaryDirectory() as folder:
+                with open(os.path.join(folder, "out.txt"), "wb") as file:
+                    file.write(b"old")
+                process = self.start_endless_run(folder)
+                process.send_signal(number)
+                self.assertEqual(process.wait(timeout=30), -number)
+                process.stdin.close()
+                process.stderr.close()
+                self.assertEqual(os.listdir(folder), ["out.txt"])
+                with open(os.path.join(folder, "out.txt"), "rb") as file:
+                    self.assertEqual(file.read(), b"old")
+
+    def test_a_signal_clears_the_progress_line(self):
+        with tempfile.TemporaryDirectory() as folder:
+            big = os.path.join(folder, "big.txt")
+            with open(big, "wb") as file:
+                file.write("后台\n".encode() * (10 << 20))  # 70 MB
+            controller, terminal_end = pty.openpty()
+            # The big file, then standard input, which stays open: the run cannot end by itself.
+            process = subprocess.Popen([PROGRAM, "to-traditional", big, "-", "-o", big + ".out"],
+                                       stdin=subprocess.PIPE, stderr=terminal_end)
+            os.close(terminal_end)
+            written = b""
+            while b"%" not in written:
+                ready, _, _ = select.select([controller], [], [], 60)
+                self.assertTrue(ready, "no progress line")
+                written += os.read(controller, 4096)
+            process.send_signal(signal.SIGINT)
+            self.assertEqual(process.wait(timeout=60), -signal.SIGINT)
+            process.stdin.close()
+            while True:
+                try:
+                    data = os.read(controller, 4096)
+                except OSError:
+                    break
+                if not data:
+                    break
+                written += data
+            os.close(controller)
+            self.assertTrue(written.endswith(b"\r\x1b[K"), written[-40:])
+            self.assertEqual(os.listdir(folder), ["big.txt"])
+
+    def read_within(self, stream, size, seconds=20):
+        """Bytes from a pipe, as soon as size of them have arrived; fails after seconds."""
+        got = b""
+        while len(got) < size:
+            ready, _, _ = select.select([stream], [], [], seconds)
+            self.assertTrue(ready, f"nothing more after {got!r}")
+            data = os.read(stream.fileno(), size - len(got))
+            self.assertTrue(data)
+            got += data
+        return got
+
+    def test_input_from_a_pipe_is_answered_as_it_comes(self):
+        exchanges = {
+            "amount": [(b"12\n", "壹拾贰元整\n".encode()), (b"\n", b"\n"), (b"5\n", "伍元整\n".encode())],
+            # Half a character waits for its other half.
+            "to-traditional": [("后台\n".encode(), "後臺\n".encode()), ("后".encode() + "台".encode()[:1], "後".encode()),
+                               ("台".encode()[1:] + b"\n", "臺\n".encode())],
+        }
+        for command, steps in exchanges.items():
+            with self.subTest(command=command):
+                process = subprocess.Popen([PROGRAM, command], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                           stderr=subprocess.PIPE)
+                try:
+                    for sent, answer in steps:
+                        process.stdin.write(sent)
+                        process.stdin.flush()
+                        self.assertEqual(self.read_within(process.stdout, len(answer)), answer)
+                finally:
+                    process.stdin.close()
+                    self.assertEqual(process.wait(timeout=30), 0)
+                    process.stdout.close()
+                    process.stderr.close()
+
+    def test_a_terminal_that_is_both_input_and_output_is_not_refused(self):
+        controller, terminal_end = pty.openpty()
+        process = subprocess.Popen([PROGRAM, "to-traditional", "-o", "/dev/stdout"], stdin=terminal_end,
+                                   stdout=terminal_end, stderr=subprocess.PIPE)
+        os.close(terminal_end)
+        os.write(controller, "后\n".encode())
+        os.write(controller, b"\x04")  # the end of the input
+        written = b""
+        while "後".encode() not in written:
+            ready, _, _ = select.select([controller], [], [], 30)
+            self.assertTrue(ready, written)
+            written += os.read(controller, 4096)
+        self.assertEqual(process.wait(timeout=30), 0, process.stderr.read())
+        process.stderr.close()
+        os.close(controller)
+
+    def test_bash_completion(self):
+        script = os.path.join(SHARE, "harvela-convert.bash-completion")
+        # What bash-completion would give the function, without needing it installed.
+        stubs = ('_init_completion() { words=("${COMP_WORDS[@]}"); cword=$COMP_CWORD; '
+                 'cur=${COMP_WORDS[COMP_CWORD]}; prev=${COMP_WORDS[COMP_CWORD-1]}; }; '
+                 '_filedir() { COMPREPLY=(A_FILE); }; complete() { :; }; ')
+
+        def complete(*words):
+            line = " ".join(f"'{w}'" for w in words)
+            command = (f'{stubs} source "{script}"; COMP_WORDS=(harvela-convert {line}); '
+                       f'COMP_CWORD={len(words)}; _harvela_convert; printf "%s\\n" "${{COMPREPLY[@]}}"')
+            result = subprocess.run(["bash", "-c", command], capture_output=True, check=True, timeout=60)
+            return [w for w in result.stdout.decode().split("\n") if w]
+
+        self.assertEqual(complete("--help", ""), [])
+        self.assertEqual(complete("--version", ""), [])
+        self.assertEqual(complete("to-traditional", "--help", ""), [])
+        self.assertEqual(complete("to-traditional", ""), ["A_FILE"])
+        self.assertIn("--break-links", complete("to-traditional", "--"))
+        encodings = complete("to-traditional", "--encoding", "GB")
+        self.assertEqual(encodings.count("GBK"), 1, encodings)
+        self.assertEqual(encodings.count("GB18030"), 1, encodings)
+
+    def test_man_page_says_what_happens_to_links_and_what_the_commands_do_by_design(self):
+        with open(os.path.join(SHARE, "harvela-convert.1"), encoding="utf-8") as file:
+            page = file.read()
+        for words in ["\\-\\-break\\-links", "hard links", "set-user-ID", "/dev/fd/", "『』", "沉 becomes 沈",
+                      "35 look-alikes", "Cyrillic ф", "katakana ハ", "byte order", "input file is output file",
+                      "standard input is closed", "SIGINT"]:
+            self.assertIn(words, page)
 
     def test_a_full_disk_is_a_failure(self):
         with open("/dev/full", "wb") as full:
