@@ -113,6 +113,7 @@ std::string inEncoding(const std::string& utf8, const char* encoding)
     const std::unique_ptr<TextCodec> target = TextCodec::forEncoding(encoding);
     std::string encoded;
     EXPECT_TRUE(target->encode(utf8Codec->decode(utf8, true).bytes, encoded));
+    target->finishOutput(encoded);
     return encoded;
 }
 
@@ -144,7 +145,10 @@ INSTANTIATE_TEST_SUITE_P(
                     FilterCase{"UTF-8", TextConversion::toMartian}, FilterCase{"UTF-8", TextConversion::fromMartian},
                     FilterCase{"GB18030", TextConversion::toTraditional}, FilterCase{"GBK", TextConversion::toMartian},
                     FilterCase{"UTF-16", TextConversion::toTraditional},
-                    FilterCase{"UTF-16LE", TextConversion::toSimplified}));
+                    FilterCase{"UTF-16LE", TextConversion::toSimplified},
+                    // Stateful: the output ends in the initial state however it was cut.
+                    FilterCase{"UTF-7", TextConversion::toTraditional},
+                    FilterCase{"UTF-7", TextConversion::fromMartian}));
 
 // No services: the character page's buttons need none.
 class NoServices : public PlatformServices {
