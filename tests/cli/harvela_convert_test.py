@@ -190,6 +190,15 @@ CASES = [
 ]
 
 
+def unnamed_files_possible(folder):
+    """Whether the file system of folder can make unnamed files (O_TMPFILE)."""
+    try:
+        os.close(os.open(folder, os.O_TMPFILE | os.O_WRONLY))
+        return True
+    except OSError:
+        return False
+
+
 class HarvelaConvert(unittest.TestCase):
     def run_case(self, case):
         with tempfile.TemporaryDirectory() as folder:
@@ -318,6 +327,8 @@ class HarvelaConvert(unittest.TestCase):
         with tempfile.TemporaryDirectory() as folder:
             trace = os.path.join(folder, "trace")
             out = os.path.join(folder, "out.txt")
+            if subprocess.run(["strace", "-o", os.devnull, "true"], capture_output=True).returncode != 0:
+                self.skipTest("strace cannot trace here (ptrace is not allowed)")
             # LeakSanitizer cannot run under ptrace.
             environment = dict(os.environ, ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0")
             result = subprocess.run(["strace", "-f", "-o", trace, "-e", "trace=fsync,fdatasync,rename,renameat,renameat2",
@@ -411,6 +422,8 @@ class HarvelaConvert(unittest.TestCase):
     def test_a_signal_leaves_nothing_behind_and_ends_the_program_by_that_signal(self):
         for number in [signal.SIGTERM, signal.SIGINT, signal.SIGHUP, signal.SIGKILL]:
             with self.subTest(signal=number), tempfile.TemporaryDirectory() as folder:
+                if number == signal.SIGKILL and not unnamed_files_possible(folder):
+                    self.skipTest("no unnamed files here, and nothing can clean up after SIGKILL")
                 with open(os.path.join(folder, "out.txt"), "wb") as file:
                     file.write(b"old")
                 process = self.start_endless_run(folder)
