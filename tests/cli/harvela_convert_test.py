@@ -256,7 +256,7 @@ class HarvelaConvert(unittest.TestCase):
         with tempfile.TemporaryDirectory() as folder:
             path = os.path.join(folder, "a.txt")
             with open(path, "wb") as file:
-                file.write(SIMPLIFIED)
+                file.write(SIMPLIFIED * 20000)  # written while converting, not only at the end
             for args in [["--help"], ["--version"], ["to-traditional", "--help"], ["to-traditional", path],
                          ["amount", "1"], ["utf8-to-gb2312", path]]:
                 with self.subTest(args=args), open("/dev/full", "wb") as full:
