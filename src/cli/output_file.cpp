@@ -38,7 +38,8 @@ std::string folderOf(const std::string& path)
 }
 
 // The open descriptor a path names (/dev/stdout, /dev/stderr, /dev/fd/N,
-// /proc/self/fd/N), if it names one that is open. Opening such a path would
+// /proc/self/fd/N, /proc/thread-self/fd/N, /proc/PID/fd/N with the program's
+// own PID), if it names one that is open. Opening such a path would
 // open the file anew, without the descriptor's append mode, and renaming over
 // it would replace the file the shell opened.
 std::optional<int> namedDescriptor(const std::string& path)
@@ -49,7 +50,9 @@ std::optional<int> namedDescriptor(const std::string& path)
     } else if (path == "/dev/stderr") {
         descriptor = STDERR_FILENO;
     } else {
-        for (const std::string_view prefix : {"/dev/fd/", "/proc/self/fd/"}) {
+        const std::string ownFolder = "/proc/" + std::to_string(::getpid()) + "/fd/";
+        for (const std::string_view prefix : {std::string_view("/dev/fd/"), std::string_view("/proc/self/fd/"),
+                                              std::string_view("/proc/thread-self/fd/"), std::string_view(ownFolder)}) {
             if (path.starts_with(prefix) && path.size() > prefix.size()) {
                 int number = -1;
                 const char* end = path.data() + path.size();

@@ -269,7 +269,8 @@ class HarvelaConvert(unittest.TestCase):
         with tempfile.TemporaryDirectory() as folder:
             log = os.path.join(folder, "log")
             for path, stream in [("/dev/stdout", "stdout"), ("/dev/fd/1", "stdout"), ("/proc/self/fd/1", "stdout"),
-                                 ("/dev/stderr", "stderr"), ("/dev/fd/{fd}", "other")]:
+                                 ("/proc/thread-self/fd/1", "stdout"), ("/dev/stderr", "stderr"),
+                                 ("/dev/fd/{fd}", "other"), ("/proc/self/fd/{fd}", "other")]:
                 with self.subTest(path=path):
                     with open(log, "wb") as file:
                         file.write(b"old\n")
