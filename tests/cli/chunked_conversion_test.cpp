@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -19,6 +18,7 @@
 #include "cli/text_codec.h"
 #include "cli/text_filter.h"
 #include "memory_box.h"
+#include "scratch_folder.h"
 #include "text/gbk_codec.h"
 #include "ui/button_actions.h"
 
@@ -38,24 +38,20 @@ struct Converted {
     std::string problem;
 };
 
-std::string writeTempFile(const std::string& name, const std::string& bytes)
-{
-    const std::string path = testing::TempDir() + name;
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
-}
-
 std::string readFile(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
+// Input, output and the output's unfinished copy beside it all live in a
+// folder of this call's own, gone when it returns.
 Converted convertFile(const ChunkSteps& steps, const std::string& input, std::size_t chunkSize)
 {
-    const std::string inputPath = writeTempFile("chunked-input", input);
-    const std::string outputPath = testing::TempDir() + "chunked-output";
-    std::remove(outputPath.c_str());
+    const ScratchFolder folder;
+    const std::string inputPath = folder.file("input");
+    const std::string outputPath = folder.file("output");
+    std::ofstream(inputPath, std::ios::binary) << input;
     InputFile in(inputPath);
     OutputFile out(outputPath);
     Progress progress(false, std::nullopt);
