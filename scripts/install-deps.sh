@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev fonts-noto-cjk
   xvfb xauth xclip
+  dbus-bin dbus-daemon dbus-session-bus-common at-spi2-core python3-pyatspi
   desktop-file-utils appstream lintian dpkg-dev
   opencc libopencc-data libopencc-dev unicode-data libcli11-dev time strace
 )

@@ -3,7 +3,7 @@
 
 // A label that runs its handler when the left mouse button goes down on it,
 // not when it comes up. The second press of a double-click is a double-click,
-// which has no handler.
+// which has no handler. Screen readers announce it as a link.
 
 #include <QLabel>
 
@@ -13,6 +13,8 @@ namespace harvela {
 
 class PressLabel : public QLabel {
 public:
+    PressLabel();
+
     void onPressed(std::function<void()> handler) { handler_ = std::move(handler); }
 
 protected:

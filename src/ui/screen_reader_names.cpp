@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "ui/screen_reader_names.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QTabWidget>
 
 #include "ui/box_text.h"
@@ -46,26 +44,6 @@ constexpr ControlText kControlTexts[] = {
     {u"按钮7", u"复制转换结果", u"复制重新编码的结果到剪贴板"},
 };
 
-// A label that acts on a press is a link to assistive technology.
-class PressLabelAccessible : public QAccessibleWidget {
-public:
-    explicit PressLabelAccessible(QWidget* label) : QAccessibleWidget(label, QAccessible::Link) {}
-
-    QAccessible::State state() const override
-    {
-        QAccessible::State state = QAccessibleWidget::state();
-        state.linked = true;
-        return state;
-    }
-};
-
-// Qt takes ownership of the interface it is handed and deletes it with the widget.
-QAccessibleInterface* pressLabelAsLink(const QString& /*className*/, QObject* object)
-{
-    auto* label = dynamic_cast<PressLabel*>(object);
-    return label != nullptr ? new PressLabelAccessible(label) : nullptr;
-}
-
 QString fromUtf16(const char16_t* text)
 {
     return text != nullptr ? QString::fromUtf16(text) : QString();
@@ -75,9 +53,6 @@ QString fromUtf16(const char16_t* text)
 
 void nameControlsForScreenReaders(QWidget& window)
 {
-    // Before any interface of a press label is asked for and cached.
-    QAccessible::installFactory(pressLabelAsLink);
-
     for (const ControlText& text : kControlTexts) {
         if (auto* control = window.findChild<QWidget*>(fromUtf16(text.control))) {
             control->setAccessibleName(fromUtf16(text.name));

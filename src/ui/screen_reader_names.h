@@ -4,9 +4,9 @@
 // What a screen reader announces for the window's controls: every page, edit
 // box and button gets a Chinese accessible name that says what it is for, and
 // a description where names repeat (the four copy buttons, the three clear
-// buttons). Press labels are announced as links; the author label is the link
-// "Vintrel" whose description is the author's address. Only what assistive
-// technology reads changes: no keys, tab orders or events.
+// buttons). The author label, a press label and so a link, is "Vintrel",
+// described by the author's address. Only what assistive technology reads
+// changes: no keys, tab orders or events.
 
 #include <QWidget>
 

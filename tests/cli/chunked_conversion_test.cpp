@@ -5,9 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -22,6 +19,7 @@
 #include "cli/text_codec.h"
 #include "cli/text_filter.h"
 #include "memory_box.h"
+#include "scratch_folder.h"
 #include "text/gbk_codec.h"
 #include "ui/button_actions.h"
 
@@ -41,44 +39,21 @@ struct Converted {
     std::string problem;
 };
 
-// A folder of its own under the test's temporary folder, with a unique name,
-// removed with everything in it at the end.
-class TestFolder {
-public:
-    TestFolder()
-    {
-        std::string pattern = testing::TempDir() + "/chunked-XXXXXX";
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            ADD_FAILURE() << "cannot make a folder in " << testing::TempDir();
-        }
-        path_ = pattern;
-    }
-    ~TestFolder() { std::filesystem::remove_all(path_); }
-    TestFolder(const TestFolder&) = delete;
-    TestFolder& operator=(const TestFolder&) = delete;
-
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-    std::string write(const std::string& name, const std::string& bytes) const
-    {
-        std::ofstream(file(name), std::ios::binary) << bytes;
-        return file(name);
-    }
-
-private:
-    std::string path_;
-};
-
 std::string readFile(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
+// Input, output and the output's unfinished copy beside it all live in a
+// folder of this call's own, gone when it returns.
 Converted convertFile(const ChunkSteps& steps, const std::string& input, std::size_t chunkSize)
 {
-    const TestFolder folder;
+    const ScratchFolder folder;
+    const std::string inputPath = folder.file("input");
     const std::string outputPath = folder.file("output");
-    InputFile in(folder.write("input", input));
+    std::ofstream(inputPath, std::ios::binary) << input;
+    InputFile in(inputPath);
     Converted converted;
     bool committed = false;
     {
@@ -94,7 +69,7 @@ Converted convertFile(const ChunkSteps& steps, const std::string& input, std::si
         }
     }
     // Nothing but the input and the output is left: no temporary file.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.file(".")), {}),
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}),
               committed ? 2 : 1);
     return converted;
 }
