@@ -83,6 +83,8 @@ const std::vector<RuleCase> ruleCases = {
     {"union: longest across members, longer in the first", {{}, {}, {unionOf({a, b})}}, "abcd", "2"},
     {"union tie: earlier member wins", {{}, {}, {unionOf({a, c})}}, "ab", "1"},
     {"union tie: earlier member wins, other order", {{}, {}, {unionOf({c, a})}}, "ab", "9"},
+    {"short circuit: a later member's own keys do not shadow each other",
+     {{}, {}, {shortCircuitOf({{{"x", "5"}}, a})}}, "abcd", "2"},
     {"short circuit tie: earlier member wins", {{}, {}, {shortCircuitOf({c, a})}}, "abcd", "9cd"},
     {"nested: union inside short circuit", {{}, {}, {shortCircuitOf({unionOf({c, b}), a})}}, "abcd", "3d"},
     {"nested: short circuit inside union", {{}, {}, {unionOf({shortCircuitOf({c, a}), b})}}, "abcd", "3d"},
