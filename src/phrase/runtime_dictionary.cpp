@@ -64,7 +64,7 @@ DictionaryEntries shortCircuitOf(const std::vector<DictionaryEntries>& members)
 }
 
 RuntimeDictionary::RuntimeDictionary(const DictionaryEntries& entries, std::string name)
-    : name_(std::move(name)), top_(blockCount, 0), leaves_(blockSize, 0), bigrams_(bigramBits / 64, 0)
+    : name_(std::move(name)), top_(blockCount, 0), leaves_(blockSize, 0)
 {
     struct Entry {
         std::string_view key;
@@ -104,11 +104,6 @@ RuntimeDictionary::RuntimeDictionary(const DictionaryEntries& entries, std::stri
                                                           std::size_t(entry.characters) << 16));
             blob_.append(entry.key).append(entry.value);
             lengths |= std::uint64_t(1) << (entry.characters - 1);
-            if (entry.characters > 1) {
-                const auto* p = reinterpret_cast<const unsigned char*>(entry.key.data());
-                const std::uint32_t bit = bigramHash(first, decodeAt(p + sequenceLength(p[0])));
-                bigrams_[bit / 64] |= std::uint64_t(1) << (bit % 64);
-            }
         }
         if (first < 128) {
             asciiStarts[first / 64] |= std::uint64_t(1) << (first % 64);
@@ -116,6 +111,32 @@ RuntimeDictionary::RuntimeDictionary(const DictionaryEntries& entries, std::stri
         headOf[first] = static_cast<std::uint32_t>(heads_.size() / 4);
         heads_.insert(heads_.end(), {firstEntry, static_cast<std::uint32_t>(group.size()),
                                      static_cast<std::uint32_t>(lengths), static_cast<std::uint32_t>(lengths >> 32)});
+    }
+    // Every prefix of two or more characters and every such key, in a bit set of about sixteen bits each.
+    std::vector<std::uint32_t> prefixHashes;
+    for (const auto& [first, group] : byFirst) {
+        for (const Entry& entry : group) {
+            const auto* p = reinterpret_cast<const unsigned char*>(entry.key.data());
+            std::uint32_t state = prefixHashStart(first);
+            for (std::size_t at = sequenceLength(p[0]); at < entry.key.size(); at += sequenceLength(p[at])) {
+                state = prefixHashNext(state, decodeAt(p + at));
+                prefixHashes.push_back(state);
+            }
+            if (entry.characters > 1) {
+                prefixHashes.push_back(keyHash(state));
+            }
+        }
+    }
+    std::sort(prefixHashes.begin(), prefixHashes.end());
+    prefixHashes.erase(std::unique(prefixHashes.begin(), prefixHashes.end()), prefixHashes.end());
+    std::uint32_t log2 = 6;
+    while ((std::size_t(1) << log2) < 16 * prefixHashes.size()) {
+        ++log2;
+    }
+    prefixBits_.assign((std::size_t(1) << log2) / 64, 0);
+    for (const std::uint32_t state : prefixHashes) {
+        const std::uint32_t bit = state >> (32 - log2);
+        prefixBits_[bit / 64] |= std::uint64_t(1) << (bit % 64);
     }
     for (const auto& [first, head] : headOf) {
         std::uint16_t& leaf = top_[first / blockSize];
@@ -127,7 +148,7 @@ RuntimeDictionary::RuntimeDictionary(const DictionaryEntries& entries, std::stri
     }
     view_ = DictionaryView{name_,          top_.data(),     leaves_.data(),
                            heads_.data(),  entries_.data(), blob_.data(),
-                           bigrams_.data(), longest,        static_cast<std::uint32_t>(entries_.size() / 2),
+                           prefixBits_.data(), log2, longest,        static_cast<std::uint32_t>(entries_.size() / 2),
                            asciiStarts};
 }
 

@@ -40,7 +40,7 @@ private:
     std::vector<std::uint32_t> heads_;
     std::vector<std::uint32_t> entries_;
     std::string blob_;
-    std::vector<std::uint64_t> bigrams_;
+    std::vector<std::uint64_t> prefixBits_;
     DictionaryView view_;
 };
 
