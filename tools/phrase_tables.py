@@ -16,10 +16,13 @@ is the group's choice at any position:
   member decide.
 
 A flat dictionary is laid out for a walk over UTF-8 text:
+- the set of first bytes of keys lets the walk pass over most characters
+  without decoding them;
 - a two-level table over code points (256-code-point leaves, an all-empty
   leaf shared) gives the head of the keys that start with that character;
 - a head gives its run of entries, sorted by length in characters (longest
-  first) and then by bytes, and the set of key lengths present;
+  first) and then by bytes, the set of key lengths present, and a 64-bit
+  set over a hash of the second characters of its keys;
 - an entry gives the key's place in one blob of text, with its value right
   after it;
 - a bit set over a hash of every prefix of two or more characters of every
@@ -49,6 +52,11 @@ def prefix_hashes(key):
         state = ((state ^ ord(c)) * 0x85EBCA77) & 0xFFFFFFFF
         state ^= state >> 15
         yield state
+
+
+def second_bit(c):
+    """The bit of a second character in its head's set; the same formula as phrase/dictionary_view.h."""
+    return ((c * 0x9E3779B1) & 0xFFFFFFFF) >> 26
 
 
 def key_hash(state):
@@ -175,11 +183,13 @@ class Layout:
         for mark in marks:
             bit = mark >> (32 - log2)
             bits[bit // 64] |= 1 << (bit % 64)
-        ascii_starts = [0, 0]
+        lead_bytes = [0, 0, 0, 0]
         head_of = {}
+        heads_at = len(self.heads)
         for first in sorted(by_first):
             keys = sorted(by_first[first], key=lambda kv: (-len(kv[0]), kv[0].encode('utf-8')))
             mask = 0
+            seconds = 0
             first_entry = len(self.entries) // 2
             for key, value in keys:
                 key_bytes, value_bytes = key.encode('utf-8'), value.encode('utf-8')
@@ -188,10 +198,15 @@ class Layout:
                 self.entries += [len(self.blob), len(key_bytes) | len(value_bytes) << 8 | len(key) << 16]
                 self.blob += key_bytes + value_bytes
                 mask |= 1 << (len(key) - 1)
-            if first < 128:
-                ascii_starts[first // 64] |= 1 << (first % 64)
-            head_of[first] = len(self.heads) // 4
-            self.heads += [first_entry, len(keys), mask & 0xFFFFFFFF, mask >> 32]
+                if len(key) > 1:
+                    seconds |= 1 << second_bit(ord(key[1]))
+            lead = chr(first).encode('utf-8')[0]
+            lead_bytes[lead // 64] |= 1 << (lead % 64)
+            head_of[first] = (len(self.heads) - heads_at) // 6
+            if head_of[first] + 1 > 0xFFFF:
+                raise ValueError(f'{name}: more first characters than a leaf can number')
+            self.heads += [first_entry, len(keys), mask & 0xFFFFFFFF, mask >> 32,
+                           seconds & 0xFFFFFFFF, seconds >> 32]
         top = [0] * BLOCK_COUNT
         for block in sorted({cp // BLOCK for cp in head_of}):
             top[block] = len(self.leaves) // BLOCK
@@ -199,7 +214,7 @@ class Layout:
                             for cp in range(block * BLOCK, block * BLOCK + BLOCK)]
         self.top += top
         max_chars = max((len(k) for k in flat), default=0)
-        self.dictionaries.append((name, max_chars, len(flat), ascii_starts, len(self.prefix_bits), log2))
+        self.dictionaries.append((name, max_chars, len(flat), lead_bytes, len(self.prefix_bits), log2, heads_at))
         self.prefix_bits += bits
 
 
@@ -249,7 +264,7 @@ def source(layout, configurations):
         start = end
     lines.append(';')
     lines += int_array('top', 'std::uint16_t', layout.top, 64)
-    lines += int_array('leaves', 'std::uint32_t', layout.leaves, 64)
+    lines += int_array('leaves', 'std::uint16_t', layout.leaves, 64)
     lines += int_array('heads', 'std::uint32_t', layout.heads)
     lines += int_array('entries', 'std::uint32_t', layout.entries)
     lines += int_array('prefixBits', 'std::uint64_t', layout.prefix_bits, 16)
@@ -260,10 +275,10 @@ def source(layout, configurations):
     lines.append('    -1};')
     lines += ['}  // namespace', '']
     lines.append(f'const std::array<DictionaryView, {len(layout.dictionaries)}> dictionaries = {{{{')
-    for number, (name, max_chars, count, ascii_starts, bits_at, log2) in enumerate(layout.dictionaries):
-        lines.append(f'    {{"{name}", top + {number * BLOCK_COUNT}, leaves, heads, entries, blob,'
+    for number, (name, max_chars, count, lead_bytes, bits_at, log2, heads_at) in enumerate(layout.dictionaries):
+        lines.append(f'    {{"{name}", top + {number * BLOCK_COUNT}, leaves, heads + {heads_at}, entries, blob,'
                      f' prefixBits + {bits_at}, {log2}, {max_chars}, {count},'
-                     f' {{{ascii_starts[0]}u, {ascii_starts[1]}u}}}},')
+                     f' {{{", ".join(f"{w}u" for w in lead_bytes)}}}}},')
     lines.append('}};')
     lines.append(f'const std::array<ConfigurationStages, {2 * len(configurations)}> configurationStages = {{{{')
     offset = 0

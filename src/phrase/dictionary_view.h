@@ -5,10 +5,11 @@
 // (read-only data, used where it lies) or built at run time:
 // - top: per 256-code-point block, the number of its leaf (leaf 0 is empty);
 // - leaves: per code point, 1 + the number of the head of the keys that start
-//   with it, or 0 when none does;
-// - heads: four numbers per head: its first entry, its entry count, and the
-//   set of key lengths in characters (bit n-1 for n characters, 64 bits in
-//   two halves); its entries are sorted longest key first, then by bytes, so
+//   with it, or 0 when none does (so at most 65535 first characters);
+// - heads: six numbers per head: its first entry, its entry count, the set
+//   of key lengths in characters (bit n-1 for n characters, 64 bits in two
+//   halves), and a 64-bit set (in two halves) over a hash of the second
+//   characters of its keys, checked without another look-up; its entries are sorted longest key first, then by bytes, so
 //   the one-character key, when there is one, is the last;
 // - entries: two numbers per entry: the key's offset in the blob (its value
 //   follows it), and its key bytes | value bytes << 8 | key characters << 16;
@@ -26,6 +27,13 @@ namespace harvela::phrase {
 inline constexpr std::uint32_t blockSize = 256;
 inline constexpr std::uint32_t blockCount = 0x110000 / blockSize;
 inline constexpr std::uint32_t maxKeyCharacters = 64;
+inline constexpr std::uint32_t headSize = 6;
+
+// The bit of a key's second character in its head's set: the same formula as tools/phrase_tables.py.
+constexpr std::uint32_t secondCharacterBit(char32_t c)
+{
+    return (static_cast<std::uint32_t>(c) * 0x9E3779B1u) >> 26;
+}
 
 // The hash of a prefix, extended one character at a time: the same formula as tools/phrase_tables.py.
 constexpr std::uint32_t prefixHashStart(char32_t first)
@@ -47,7 +55,7 @@ constexpr std::uint32_t keyHash(std::uint32_t state)
 struct DictionaryView {
     std::string_view name;
     const std::uint16_t* top = nullptr;
-    const std::uint32_t* leaves = nullptr;
+    const std::uint16_t* leaves = nullptr;
     const std::uint32_t* heads = nullptr;
     const std::uint32_t* entries = nullptr;
     const char* blob = nullptr;
@@ -55,14 +63,14 @@ struct DictionaryView {
     std::uint32_t prefixBitsLog2 = 6;
     std::uint32_t maxKeyCharacters = 0;
     std::uint32_t entryCount = 0;
-    std::array<std::uint64_t, 2> asciiStarts{};  // bit c: some key starts with ASCII character c
+    std::array<std::uint64_t, 4> leadBytes{};  // bit b: some key's first byte is b
 
     // The head of the keys that start with the code point, or nullptr.
     const std::uint32_t* head(char32_t codePoint) const
     {
         const std::uint32_t leaf = top[codePoint / blockSize];
         const std::uint32_t number = leaves[leaf * blockSize + codePoint % blockSize];
-        return number == 0 ? nullptr : heads + 4 * (number - 1);
+        return number == 0 ? nullptr : heads + headSize * (number - 1);
     }
     // Whether some key may start with the prefix whose hash is state (two or more characters).
     bool mayHavePrefix(std::uint32_t state) const
@@ -72,8 +80,8 @@ struct DictionaryView {
     }
     // Whether some key may be the prefix whose hash is state (two or more characters).
     bool mayHaveKey(std::uint32_t state) const { return mayHavePrefix(keyHash(state)); }
-    bool asciiStartsKey(unsigned char c) const { return (asciiStarts[c / 64] >> (c % 64)) & 1u; }
-    bool anyAsciiStarts() const { return (asciiStarts[0] | asciiStarts[1]) != 0; }
+    bool mayStartKey(unsigned char lead) const { return (leadBytes[lead / 64] >> (lead % 64)) & 1u; }
+    bool anyAsciiStarts() const { return (leadBytes[0] | leadBytes[1]) != 0; }
 
     std::string_view key(std::uint32_t entry) const
     {

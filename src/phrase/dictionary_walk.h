@@ -74,7 +74,14 @@ inline Found longestKey(const DictionaryView& dictionary, const std::uint32_t* h
                 break;
             }
             const unsigned char* next = p + ends[reach];
-            state = prefixHashNext(state, decodeAt(next));
+            const char32_t c = decodeAt(next);
+            if (reach == 1) {
+                const std::uint64_t seconds = head[4] | (std::uint64_t(head[5]) << 32);
+                if (((seconds >> secondCharacterBit(c)) & 1u) == 0) {
+                    break;
+                }
+            }
+            state = prefixHashNext(state, c);
             if (!dictionary.mayHavePrefix(state)) {
                 break;
             }
@@ -152,12 +159,16 @@ std::size_t walkDictionary(const DictionaryView& dictionary, std::string_view te
                 p = skipAscii(p + 1, end);
                 continue;
             }
-            if (!dictionary.asciiStartsKey(lead)) {
+            if (!dictionary.mayStartKey(lead)) {
                 ++p;
                 continue;
             }
         }
         const std::size_t length = sequenceLength(lead);
+        if (!dictionary.mayStartKey(lead) && lead != 0xE2) {  // E2: description operators start so
+            p += length;
+            continue;
+        }
         const char32_t c = decodeAt(p);
         const std::uint32_t* head = dictionary.head(c);
         const std::string_view rest(reinterpret_cast<const char*>(p), static_cast<std::size_t>(end - p));

@@ -91,12 +91,13 @@ RuntimeDictionary::RuntimeDictionary(const DictionaryEntries& entries, std::stri
         byFirst[decodeAt(reinterpret_cast<const unsigned char*>(key.data()))].push_back({key, value, characters});
     }
     std::unordered_map<char32_t, std::uint32_t> headOf;
-    std::array<std::uint64_t, 2> asciiStarts{};
+    std::array<std::uint64_t, 4> leadBytes{};
     for (auto& [first, group] : byFirst) {
         std::sort(group.begin(), group.end(), [](const Entry& a, const Entry& b) {
             return a.characters != b.characters ? a.characters > b.characters : a.key < b.key;
         });
         std::uint64_t lengths = 0;
+        std::uint64_t seconds = 0;
         const auto firstEntry = static_cast<std::uint32_t>(entries_.size() / 2);
         for (const Entry& entry : group) {
             entries_.push_back(static_cast<std::uint32_t>(blob_.size()));
@@ -104,13 +105,20 @@ RuntimeDictionary::RuntimeDictionary(const DictionaryEntries& entries, std::stri
                                                           std::size_t(entry.characters) << 16));
             blob_.append(entry.key).append(entry.value);
             lengths |= std::uint64_t(1) << (entry.characters - 1);
+            if (entry.characters > 1) {
+                const auto* p = reinterpret_cast<const unsigned char*>(entry.key.data());
+                seconds |= std::uint64_t(1) << secondCharacterBit(decodeAt(p + sequenceLength(p[0])));
+            }
         }
-        if (first < 128) {
-            asciiStarts[first / 64] |= std::uint64_t(1) << (first % 64);
+        const auto lead = static_cast<unsigned char>(group.front().key[0]);
+        leadBytes[lead / 64] |= std::uint64_t(1) << (lead % 64);
+        headOf[first] = static_cast<std::uint32_t>(heads_.size() / headSize);
+        if (headOf[first] + 1 > 0xFFFF) {
+            throw std::invalid_argument("dictionary with more first characters than a leaf can number");
         }
-        headOf[first] = static_cast<std::uint32_t>(heads_.size() / 4);
         heads_.insert(heads_.end(), {firstEntry, static_cast<std::uint32_t>(group.size()),
-                                     static_cast<std::uint32_t>(lengths), static_cast<std::uint32_t>(lengths >> 32)});
+                                     static_cast<std::uint32_t>(lengths), static_cast<std::uint32_t>(lengths >> 32),
+                                     static_cast<std::uint32_t>(seconds), static_cast<std::uint32_t>(seconds >> 32)});
     }
     // Every prefix of two or more characters and every such key, in a bit set of about sixteen bits each.
     std::vector<std::uint32_t> prefixHashes;
@@ -144,12 +152,12 @@ RuntimeDictionary::RuntimeDictionary(const DictionaryEntries& entries, std::stri
             leaf = static_cast<std::uint16_t>(leaves_.size() / blockSize);
             leaves_.resize(leaves_.size() + blockSize, 0);
         }
-        leaves_[std::size_t(leaf) * blockSize + first % blockSize] = head + 1;
+        leaves_[std::size_t(leaf) * blockSize + first % blockSize] = static_cast<std::uint16_t>(head + 1);
     }
     view_ = DictionaryView{name_,          top_.data(),     leaves_.data(),
                            heads_.data(),  entries_.data(), blob_.data(),
                            prefixBits_.data(), log2, longest,        static_cast<std::uint32_t>(entries_.size() / 2),
-                           asciiStarts};
+                           leadBytes};
 }
 
 }  // namespace harvela::phrase
