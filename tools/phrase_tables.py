@@ -21,8 +21,9 @@ A flat dictionary is laid out for a walk over UTF-8 text:
 - a two-level table over code points (256-code-point leaves, an all-empty
   leaf shared) gives the head of the keys that start with that character;
 - a head gives its run of entries, sorted by length in characters (longest
-  first) and then by bytes, the set of key lengths present, and a 64-bit
-  set over a hash of the second characters of its keys;
+  first) and then by bytes, the set of key lengths present, and a 256-bit
+  set over a hash of the second characters of its keys, all in one cache
+  line;
 - an entry gives the key's place in one blob of text, with its value right
   after it;
 - a bit set over a hash of every prefix of two or more characters of every
@@ -56,7 +57,7 @@ def prefix_hashes(key):
 
 def second_bit(c):
     """The bit of a second character in its head's set; the same formula as phrase/dictionary_view.h."""
-    return ((c * 0x9E3779B1) & 0xFFFFFFFF) >> 26
+    return ((c * 0x9E3779B1) & 0xFFFFFFFF) >> 24
 
 
 def key_hash(state):
@@ -149,7 +150,7 @@ def c_string(data):
 
 def int_array(name, kind, values, per_line=24):
     suffix = 'u' if kind == 'std::uint64_t' else ''
-    lines = [f'constexpr {kind} {name}[] = {{']
+    lines = [f'alignas(64) constexpr {kind} {name}[] = {{']
     for start in range(0, len(values), per_line):
         lines.append(','.join(f'{v}{suffix}' if v else '0' for v in values[start:start + per_line]) + ',')
     lines.append('};')
@@ -202,11 +203,11 @@ class Layout:
                     seconds |= 1 << second_bit(ord(key[1]))
             lead = chr(first).encode('utf-8')[0]
             lead_bytes[lead // 64] |= 1 << (lead % 64)
-            head_of[first] = (len(self.heads) - heads_at) // 6
+            head_of[first] = (len(self.heads) - heads_at) // 16
             if head_of[first] + 1 > 0xFFFF:
                 raise ValueError(f'{name}: more first characters than a leaf can number')
-            self.heads += [first_entry, len(keys), mask & 0xFFFFFFFF, mask >> 32,
-                           seconds & 0xFFFFFFFF, seconds >> 32]
+            self.heads += [first_entry, len(keys), mask & 0xFFFFFFFF, mask >> 32]
+            self.heads += [(seconds >> (32 * word)) & 0xFFFFFFFF for word in range(8)] + [0] * 4
         top = [0] * BLOCK_COUNT
         for block in sorted({cp // BLOCK for cp in head_of}):
             top[block] = len(self.leaves) // BLOCK

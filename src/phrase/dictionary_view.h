@@ -6,10 +6,11 @@
 // - top: per 256-code-point block, the number of its leaf (leaf 0 is empty);
 // - leaves: per code point, 1 + the number of the head of the keys that start
 //   with it, or 0 when none does (so at most 65535 first characters);
-// - heads: six numbers per head: its first entry, its entry count, the set
-//   of key lengths in characters (bit n-1 for n characters, 64 bits in two
-//   halves), and a 64-bit set (in two halves) over a hash of the second
-//   characters of its keys, checked without another look-up; its entries are sorted longest key first, then by bytes, so
+// - heads: sixteen numbers (one cache line) per head: its first entry, its
+//   entry count, the set of key lengths in characters (bit n-1 for n
+//   characters, 64 bits in two halves), a 256-bit set (in eight parts) over
+//   a hash of the second characters of its keys, checked without another
+//   look-up, and four unused; its entries are sorted longest key first, then by bytes, so
 //   the one-character key, when there is one, is the last;
 // - entries: two numbers per entry: the key's offset in the blob (its value
 //   follows it), and its key bytes | value bytes << 8 | key characters << 16;
@@ -27,12 +28,12 @@ namespace harvela::phrase {
 inline constexpr std::uint32_t blockSize = 256;
 inline constexpr std::uint32_t blockCount = 0x110000 / blockSize;
 inline constexpr std::uint32_t maxKeyCharacters = 64;
-inline constexpr std::uint32_t headSize = 6;
+inline constexpr std::uint32_t headSize = 16;
 
 // The bit of a key's second character in its head's set: the same formula as tools/phrase_tables.py.
 constexpr std::uint32_t secondCharacterBit(char32_t c)
 {
-    return (static_cast<std::uint32_t>(c) * 0x9E3779B1u) >> 26;
+    return (static_cast<std::uint32_t>(c) * 0x9E3779B1u) >> 24;
 }
 
 // The hash of a prefix, extended one character at a time: the same formula as tools/phrase_tables.py.
@@ -80,6 +81,12 @@ struct DictionaryView {
     }
     // Whether some key may be the prefix whose hash is state (two or more characters).
     bool mayHaveKey(std::uint32_t state) const { return mayHavePrefix(keyHash(state)); }
+    // Whether some key of the head may have c as its second character.
+    static bool mayHaveSecond(const std::uint32_t* head, char32_t c)
+    {
+        const std::uint32_t bit = secondCharacterBit(c);
+        return (head[4 + bit / 32] >> (bit % 32)) & 1u;
+    }
     bool mayStartKey(unsigned char lead) const { return (leadBytes[lead / 64] >> (lead % 64)) & 1u; }
     bool anyAsciiStarts() const { return (leadBytes[0] | leadBytes[1]) != 0; }
 

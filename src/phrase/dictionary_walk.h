@@ -75,11 +75,8 @@ inline Found longestKey(const DictionaryView& dictionary, const std::uint32_t* h
             }
             const unsigned char* next = p + ends[reach];
             const char32_t c = decodeAt(next);
-            if (reach == 1) {
-                const std::uint64_t seconds = head[4] | (std::uint64_t(head[5]) << 32);
-                if (((seconds >> secondCharacterBit(c)) & 1u) == 0) {
-                    break;
-                }
+            if (reach == 1 && !DictionaryView::mayHaveSecond(head, c)) {
+                break;
             }
             state = prefixHashNext(state, c);
             if (!dictionary.mayHavePrefix(state)) {

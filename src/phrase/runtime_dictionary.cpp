@@ -97,7 +97,7 @@ RuntimeDictionary::RuntimeDictionary(const DictionaryEntries& entries, std::stri
             return a.characters != b.characters ? a.characters > b.characters : a.key < b.key;
         });
         std::uint64_t lengths = 0;
-        std::uint64_t seconds = 0;
+        std::array<std::uint32_t, 8> seconds{};
         const auto firstEntry = static_cast<std::uint32_t>(entries_.size() / 2);
         for (const Entry& entry : group) {
             entries_.push_back(static_cast<std::uint32_t>(blob_.size()));
@@ -107,7 +107,8 @@ RuntimeDictionary::RuntimeDictionary(const DictionaryEntries& entries, std::stri
             lengths |= std::uint64_t(1) << (entry.characters - 1);
             if (entry.characters > 1) {
                 const auto* p = reinterpret_cast<const unsigned char*>(entry.key.data());
-                seconds |= std::uint64_t(1) << secondCharacterBit(decodeAt(p + sequenceLength(p[0])));
+                const std::uint32_t bit = secondCharacterBit(decodeAt(p + sequenceLength(p[0])));
+                seconds[bit / 32] |= std::uint32_t(1) << (bit % 32);
             }
         }
         const auto lead = static_cast<unsigned char>(group.front().key[0]);
@@ -117,8 +118,9 @@ RuntimeDictionary::RuntimeDictionary(const DictionaryEntries& entries, std::stri
             throw std::invalid_argument("dictionary with more first characters than a leaf can number");
         }
         heads_.insert(heads_.end(), {firstEntry, static_cast<std::uint32_t>(group.size()),
-                                     static_cast<std::uint32_t>(lengths), static_cast<std::uint32_t>(lengths >> 32),
-                                     static_cast<std::uint32_t>(seconds), static_cast<std::uint32_t>(seconds >> 32)});
+                                     static_cast<std::uint32_t>(lengths), static_cast<std::uint32_t>(lengths >> 32)});
+        heads_.insert(heads_.end(), seconds.begin(), seconds.end());
+        heads_.insert(heads_.end(), {0, 0, 0, 0});
     }
     // Every prefix of two or more characters and every such key, in a bit set of about sixteen bits each.
     std::vector<std::uint32_t> prefixHashes;

@@ -62,9 +62,7 @@ void dump(const DictionaryView& dictionary)
             if (((lengths >> (characters - 1)) & 1u) == 0) {
                 fail(dictionary, key, "length not flagged in its head");
             }
-            const std::uint64_t seconds = head[4] | (std::uint64_t(head[5]) << 32);
-            if (characters > 1 &&
-                ((seconds >> secondCharacterBit(decodeAt(p + sequenceLength(p[0])))) & 1u) == 0) {
+            if (characters > 1 && !DictionaryView::mayHaveSecond(head, decodeAt(p + sequenceLength(p[0])))) {
                 fail(dictionary, key, "second character not flagged in its head");
             }
             std::uint32_t state = prefixHashStart(c);
