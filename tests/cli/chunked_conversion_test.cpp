@@ -18,6 +18,7 @@
 #include "cli/reencode.h"
 #include "cli/text_codec.h"
 #include "cli/text_filter.h"
+#include "every_character.h"
 #include "memory_box.h"
 #include "text/gbk_codec.h"
 #include "ui/button_actions.h"
@@ -122,15 +123,19 @@ public:
     void openAddress(const Text&) override {}
 };
 
-// The window's 简→繁: the box holds the text as the codec made it from
-// what the user pasted; the result box is shown through the codec again.
-std::string windowToTraditional(const std::string& utf8)
+// The window's 简→繁 (or 繁→简): the box holds the text as the codec made it
+// from what the user pasted; the result box is shown through the codec again.
+std::string windowConverts(const std::string& utf8, TextConversion conversion = TextConversion::toTraditional)
 {
     MemoryBox boxes[7];
     NoServices services;
     ButtonActions actions({boxes[0], boxes[1], boxes[2], boxes[3], boxes[4], boxes[5], boxes[6]}, services);
     boxes[2].write(utf8ToGbk(utf8));  // 编辑框4
-    actions.convertToTraditional();
+    if (conversion == TextConversion::toTraditional) {
+        actions.convertToTraditional();
+    } else {
+        actions.convertToSimplified();
+    }
     return gbkToUtf8(readBoxText(boxes[1]).bytes());  // 编辑框3
 }
 
@@ -139,7 +144,7 @@ TEST(ToTraditional, GivesTheCharactersOfTheWindowsButton)
     // The box cannot hold a zero byte; everything else of the text goes in.
     std::string text = kMixedUtf8;
     std::erase(text, '\0');
-    const std::string expected = windowToTraditional(text);
+    const std::string expected = windowConverts(text);
     ASSERT_NE(expected, text);
 
     const std::unique_ptr<TextCodec> codec = TextCodec::forEncoding("UTF-8");
@@ -148,6 +153,24 @@ TEST(ToTraditional, GivesTheCharactersOfTheWindowsButton)
                   expected);
     }
     EXPECT_NE(expected.find("頭發和面條\r\n『你好』「世界」 後臺 裡面 é 🎉 𠀀"), std::string::npos);
+}
+
+// The UTF-8 commands convert straight over UTF-8; for every character a user
+// can paste they must still give what the window's button gives, in one
+// piece and cut anywhere.
+TEST(CharacterCommands, GiveTheWindowsButtonForEveryCharacter)
+{
+    const std::string every = everyCharacterUtf8();
+    const std::unique_ptr<TextCodec> codec = TextCodec::forEncoding("UTF-8");
+    for (const TextConversion conversion : {TextConversion::toTraditional, TextConversion::toSimplified}) {
+        const std::string expected = windowConverts(every, conversion);
+        ASSERT_NE(expected, every);
+        for (const std::size_t chunkSize : {std::size_t{8} << 20, std::size_t{4099}}) {  // cut at every offset within a character
+            const Converted converted = convertFile(textFilterSteps(*codec, conversion), every, chunkSize);
+            EXPECT_EQ(converted.problem, "");
+            EXPECT_EQ(firstDifference(expected, converted.output), "") << "chunk size " << chunkSize;
+        }
+    }
 }
 
 TEST(TextFilter, NamesTheOffsetOfTheFirstInvalidByteWhereverThePiecesAreCut)
@@ -162,6 +185,9 @@ TEST(TextFilter, NamesTheOffsetOfTheFirstInvalidByteWhereverThePiecesAreCut)
         {*utf8, "头发\xE4\xBD", "byte 6: not valid UTF-8"},        // cut off at the end
         {*utf8, "ab头\xFF发", "byte 5: not valid UTF-8"},          // a byte no UTF-8 has
         {*utf8, "头发\xE4\xBD" "a", "byte 6: not valid UTF-8"},    // a sequence broken off
+        {*utf8, "a\xED\xA0\x80", "byte 1: not valid UTF-8"},       // a surrogate
+        {*utf8, "ab\xC0\xAF", "byte 2: not valid UTF-8"},          // an overlong form
+        {*utf8, "abc\xF4\x90\x80\x80", "byte 3: not valid UTF-8"},  // above U+10FFFF
         {*gbk, "ab\xB0\xAE\x80", "byte 4: not valid GBK"},          // 0x80 starts no character
         {*gbk, "\xB0\xAE\xB0", "byte 2: not valid GBK"},            // a lead byte at the end
         {*gbk, "\x81\x30\x81", "byte 0: not valid GBK"},            // a four-byte code cut off
