@@ -11,6 +11,8 @@ namespace harvela::cli {
 
 namespace {
 
+constexpr char32_t kPlaneSize = 0x10000;
+
 // The code point of one whole UTF-8 character.
 char32_t codePointOf(std::string_view utf8)
 {
@@ -27,45 +29,55 @@ char32_t codePointOf(std::string_view utf8)
     }
 }
 
+// A table entry: up to three UTF-8 bytes and their number.
+std::uint32_t entryOf(std::string_view utf8)
+{
+    std::uint32_t entry = static_cast<std::uint32_t>(utf8.size()) << 24;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        entry |= static_cast<std::uint32_t>(static_cast<unsigned char>(utf8[i])) << (8 * i);
+    }
+    return entry;
+}
+
+std::uint32_t entryOf(char32_t codePoint)
+{
+    if (codePoint < 0x80) {
+        return 1u << 24 | codePoint;
+    }
+    if (codePoint < 0x800) {
+        return 2u << 24 | (0x80 | (codePoint & 0x3F)) << 8 | (0xC0 | codePoint >> 6);
+    }
+    return 3u << 24 | (0x80 | (codePoint & 0x3F)) << 16 | (0x80 | ((codePoint >> 6) & 0x3F)) << 8
+           | (0xE0 | codePoint >> 12);
+}
+
 bool isContinuation(unsigned char byte)
 {
     return (byte & 0xC0) == 0x80;
 }
 
-// The length of the well-formed UTF-8 sequence at p (lead byte 0x80 or
-// above), or 0 when it is malformed or cut off by end.
-std::size_t sequenceLength(const unsigned char* p, const unsigned char* end)
+// Whether the four-byte sequence at p (lead byte 0xF0 or above) is well
+// formed and whole.
+bool isWholeFourByteSequence(const unsigned char* p, std::size_t left)
 {
     const unsigned char lead = p[0];
-    const std::size_t left = static_cast<std::size_t>(end - p);
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        return left >= 2 && isContinuation(p[1]) ? 2 : 0;
+    if (lead > 0xF4 || left < 4 || !isContinuation(p[2]) || !isContinuation(p[3])) {
+        return false;
     }
-    if (lead >= 0xE0 && lead <= 0xEF) {
-        if (left < 3 || !isContinuation(p[2])) {
-            return 0;
-        }
-        const unsigned char low = lead == 0xE0 ? 0xA0 : 0x80;   // no overlong form
-        const unsigned char high = lead == 0xED ? 0x9F : 0xBF;  // no surrogate
-        return p[1] >= low && p[1] <= high ? 3 : 0;
-    }
-    if (lead >= 0xF0 && lead <= 0xF4) {
-        if (left < 4 || !isContinuation(p[2]) || !isContinuation(p[3])) {
-            return 0;
-        }
-        const unsigned char low = lead == 0xF0 ? 0x90 : 0x80;   // no overlong form
-        const unsigned char high = lead == 0xF4 ? 0x8F : 0xBF;  // nothing above U+10FFFF
-        return p[1] >= low && p[1] <= high ? 4 : 0;
-    }
-    return 0;
+    const unsigned char low = lead == 0xF0 ? 0x90 : 0x80;   // no overlong form
+    const unsigned char high = lead == 0xF4 ? 0x8F : 0xBF;  // nothing above U+10FFFF
+    return p[1] >= low && p[1] <= high;
 }
 
 constexpr std::uint64_t kHighBits = 0x8080808080808080u;
 
 }  // namespace
 
-Utf8CharacterMap::Utf8CharacterMap(ConversionKind kind)
+Utf8CharacterMap::Utf8CharacterMap(ConversionKind kind) : output_(kPlaneSize)
 {
+    for (char32_t codePoint = 0; codePoint < kPlaneSize; ++codePoint) {
+        output_[codePoint] = entryOf(codePoint);
+    }
     const CodeTable* table = conversionTable(kind);
     if (table == nullptr) {
         return;
@@ -85,18 +97,11 @@ Utf8CharacterMap::Utf8CharacterMap(ConversionKind kind)
             }
             const std::string character = gbkToUtf8(source);
             const std::string replacement = gbkToUtf8(result);
-            if (utf8ToGbk(character).bytes() != source || replacement == character || replacement.size() > 4) {
+            if (utf8ToGbk(character).bytes() != source || replacement == character) {
                 continue;  // no pasted character has this code
             }
-            const char32_t codePoint = codePointOf(character);
-            if (slotOf_.size() <= codePoint) {
-                slotOf_.resize(codePoint + 1, 0);
-            }
-            Replacement entryBytes{};
-            std::memcpy(entryBytes.bytes, replacement.data(), replacement.size());
-            entryBytes.length = static_cast<std::uint8_t>(replacement.size());
-            replacements_.push_back(entryBytes);
-            slotOf_[codePoint] = static_cast<std::uint16_t>(replacements_.size());
+            output_[codePointOf(character)] = entryOf(replacement);
+            ++changed_;
         }
     }
 }
@@ -104,50 +109,60 @@ Utf8CharacterMap::Utf8CharacterMap(ConversionKind kind)
 std::optional<std::size_t> Utf8CharacterMap::appendConverted(std::string_view utf8, std::string& out) const
 {
     const std::size_t start = out.size();
-    // A changed character takes at least two bytes and its replacement at
-    // most four; a replacement is copied four bytes at a time.
-    out.resize(start + 2 * utf8.size() + 4);
+    // No character's bytes grow by more than half (two to three), and each is
+    // stored four bytes at a time.
+    out.resize(start + utf8.size() + utf8.size() / 2 + 4);
     const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
     const auto* const begin = p;
     const auto* const end = p + utf8.size();
     char* o = out.data() + start;
-    const std::size_t tableSize = slotOf_.size();
+    const std::uint32_t* const output = output_.data();
+    const auto put = [&o](std::uint32_t entry) {
+        std::memcpy(o, &entry, 4);
+        o += entry >> 24;
+    };
     std::optional<std::size_t> invalid;
     while (p < end) {
-        // ASCII (and zero bytes) eight at a time.
-        while (end - p >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, p, 8);
-            if ((word & kHighBits) != 0) {
+        const unsigned char lead = *p;
+        const std::size_t left = static_cast<std::size_t>(end - p);
+        if (lead >= 0xE0 && lead <= 0xEF && left >= 3) {
+            const unsigned char second = p[1];
+            const unsigned char third = p[2];
+            const char32_t codePoint = (lead & 0x0Fu) << 12 | (second & 0x3Fu) << 6 | (third & 0x3Fu);
+            const bool valid = isContinuation(second) && isContinuation(third) && codePoint >= 0x800
+                               && (codePoint < 0xD800 || codePoint > 0xDFFF);
+            if (!valid) {
+                invalid = static_cast<std::size_t>(p - begin);
                 break;
             }
-            std::memcpy(o, p, 8);
-            p += 8;
-            o += 8;
-        }
-        if (p == end) {
-            break;
-        }
-        if (*p < 0x80) {
-            *o++ = static_cast<char>(*p++);
-            continue;
-        }
-        const std::size_t length = sequenceLength(p, end);
-        if (length == 0) {
+            put(output[codePoint]);
+            p += 3;
+        } else if (lead < 0x80) {
+            // ASCII (and zero bytes) eight at a time.
+            while (end - p >= 8) {
+                std::uint64_t word;
+                std::memcpy(&word, p, 8);
+                if ((word & kHighBits) != 0) {
+                    break;
+                }
+                std::memcpy(o, p, 8);
+                p += 8;
+                o += 8;
+            }
+            while (p < end && *p < 0x80) {
+                *o++ = static_cast<char>(*p++);
+            }
+        } else if (lead >= 0xC2 && lead <= 0xDF && left >= 2 && isContinuation(p[1])) {
+            put(output[(lead & 0x1Fu) << 6 | (p[1] & 0x3Fu)]);
+            p += 2;
+        } else if (lead >= 0xF0 && isWholeFourByteSequence(p, left)) {
+            std::memcpy(o, p, 4);  // outside the plane: never changed
+            o += 4;
+            p += 4;
+        } else {
             invalid = static_cast<std::size_t>(p - begin);
             break;
         }
-        const char32_t codePoint = codePointOf(std::string_view(reinterpret_cast<const char*>(p), length));
-        const std::uint16_t slot = codePoint < tableSize ? slotOf_[codePoint] : 0;
-        if (slot != 0) {
-            const Replacement& replacement = replacements_[slot - 1];
-            std::memcpy(o, replacement.bytes, 4);
-            o += replacement.length;
-        } else {
-            std::memcpy(o, p, length);
-            o += length;
-        }
-        p += length;
     }
     out.resize(static_cast<std::size_t>(o - out.data()));
     return invalid;

@@ -32,15 +32,17 @@ public:
     std::optional<std::size_t> appendConverted(std::string_view utf8, std::string& out) const;
 
     // The number of characters the map changes.
-    std::size_t size() const { return replacements_.size(); }
+    std::size_t changed() const { return changed_; }
 
 private:
-    struct Replacement {
-        char bytes[4];
-        std::uint8_t length;
-    };
-    std::vector<std::uint16_t> slotOf_;  // per code point: 0, or 1 + index into replacements_
-    std::vector<Replacement> replacements_;
+    // Per code point of the Basic Multilingual Plane, the UTF-8 bytes written
+    // for it (the character itself, or what replaces it) in the low three
+    // bytes, lowest first, and their number in the high byte: one load and
+    // one four-byte store per character, with no branch on whether it
+    // changes. GBK's two-byte codes all stand for characters of this plane,
+    // so no other character changes.
+    std::vector<std::uint32_t> output_;
+    std::size_t changed_ = 0;
 };
 
 // The steps of to-traditional or to-simplified on UTF-8 input and output.
