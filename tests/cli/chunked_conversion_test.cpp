@@ -9,11 +9,13 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "cli/chunked_pipeline.h"
 #include "cli/input_file.h"
 #include "cli/output_file.h"
+#include "cli/phrase_filter.h"
 #include "cli/progress.h"
 #include "cli/reencode.h"
 #include "cli/text_codec.h"
@@ -115,6 +117,44 @@ INSTANTIATE_TEST_SUITE_P(
                     FilterCase{"UTF-16", TextConversion::toTraditional},
                     FilterCase{"UTF-16LE", TextConversion::toSimplified}));
 
+// Phrases cut anywhere: a long line is held back where a key may continue it,
+// a line break ends what any key can match. Each configuration and encoding,
+// with text whose phrases change the result (头发 → 頭髮, not 頭發).
+struct PhraseCase {
+    const char* configuration;
+    const char* encoding;
+};
+
+class PhraseChunks : public testing::TestWithParam<PhraseCase> {};
+
+TEST_P(PhraseChunks, SmallPiecesGiveTheBytesOfTheWholeInput)
+{
+    const PhraseCase& param = GetParam();
+    const std::string utf8 = kMixedUtf8 + "太后的头发很干燥。賽後復盤 覆盤難照，鼠标里面的硅二极管坏了\n"
+                             + "无换行的长句：以太网路由器的默认设置与调制解调器一起发现了新的理论";
+    const std::string input = inEncoding(utf8, param.encoding);
+    const auto convertInPieces = [&](std::size_t chunkSize) {
+        std::optional<phrase::PhraseConverter> converter = phrase::PhraseConverter::forConfiguration(param.configuration);
+        EXPECT_TRUE(converter);
+        return convertFile(*phraseSteps(std::move(*converter), param.encoding), input, chunkSize);
+    };
+
+    const Converted whole = convertInPieces(kWhole);
+    ASSERT_EQ(whole.problem, "");
+    ASSERT_NE(whole.output, input);
+    for (const std::size_t chunkSize : kSmallChunkSizes) {
+        const Converted pieces = convertInPieces(chunkSize);
+        EXPECT_EQ(pieces.problem, "") << "chunk size " << chunkSize;
+        EXPECT_EQ(pieces.output, whole.output) << "chunk size " << chunkSize;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryPath, PhraseChunks,
+    testing::Values(PhraseCase{"s2t", "UTF-8"}, PhraseCase{"t2s", "UTF-8"}, PhraseCase{"s2twp", "UTF-8"},
+                    PhraseCase{"tw2sp", "UTF-8"}, PhraseCase{"s2hk", "UTF-8"}, PhraseCase{"t2jp", "UTF-8"},
+                    PhraseCase{"s2t", "GB18030"}, PhraseCase{"t2s", "UTF-16LE"}, PhraseCase{"s2twp", "UTF-16"}));
+
 // No services: the character page's buttons need none.
 class NoServices : public PlatformServices {
 public:
@@ -198,6 +238,34 @@ TEST(TextFilter, NamesTheOffsetOfTheFirstInvalidByteWhereverThePiecesAreCut)
             const Converted converted = convertFile(steps, c.input, chunkSize);
             EXPECT_NE(converted.problem.find(c.problem), std::string::npos)
                 << converted.problem << " / chunk size " << chunkSize;
+        }
+    }
+}
+
+TEST(Phrases, NameTheOffsetOfTheFirstInvalidByteWhereverThePiecesAreCut)
+{
+    const struct {
+        const char* encoding;
+        std::string input;
+        const char* problem;
+    } cases[] = {
+        {"UTF-8", "头发\xE4\xBD", "byte 6: not valid UTF-8"},             // cut off at the end
+        {"UTF-8", "ab头\xFF发", "byte 5: not valid UTF-8"},               // a byte no UTF-8 has
+        {"UTF-8", "头发\xE4\xBD" "a", "byte 6: not valid UTF-8"},         // a sequence broken off
+        {"UTF-8", "a\xED\xA0\x80", "byte 1: not valid UTF-8"},            // a surrogate
+        {"UTF-8", "ab\xC0\xAF", "byte 2: not valid UTF-8"},               // an overlong form
+        {"UTF-8", "abc\xF4\x90\x80\x80", "byte 3: not valid UTF-8"},      // above U+10FFFF
+        {"GBK", "ab\xB0\xAE\x80", "byte 4: not valid GBK"},               // 0x80 starts no character
+        {"GBK", "\xB0\xAE\xB0", "byte 2: not valid GBK"},                 // a lead byte at the end
+        {"UTF-16LE", "a\0\x00\xD8", "byte 2: not valid UTF-16LE"},        // a surrogate without its partner
+    };
+    for (const auto& c : cases) {
+        for (const std::size_t chunkSize : {kWhole, std::size_t{1}, std::size_t{2}, std::size_t{3}}) {
+            const std::optional<ChunkSteps> steps =
+                phraseSteps(*phrase::PhraseConverter::forConfiguration("s2t"), c.encoding);
+            const Converted converted = convertFile(*steps, c.input, chunkSize);
+            EXPECT_NE(converted.problem.find(c.problem), std::string::npos)
+                << converted.problem << " / " << c.encoding << " / chunk size " << chunkSize;
         }
     }
 }
