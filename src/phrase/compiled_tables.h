@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: Apache-2.0
+#pragma once
+
+// The dictionaries and configurations compiled into the program by
+// tools/phrase_tables.py from data/opencc: every stage of every configuration
+// as one flat dictionary, with and without the tofu-risk dictionaries.
+
+#include "phrase/dictionary_view.h"
+
+#include <array>
+#include <string_view>
+
+namespace harvela::phrase::compiled {
+
+struct ConfigurationStages {
+    std::string_view name;
+    bool tofuRiskIncluded;
+    const int* normalization;  // numbers in dictionaries
+    int normalizationCount;
+    int segmentation;          // -1: the whole text is one segment
+    const int* chain;
+    int chainCount;
+};
+
+extern const std::array<DictionaryView, 16> dictionaries;
+extern const std::array<ConfigurationStages, 32> configurationStages;
+
+}  // namespace harvela::phrase::compiled

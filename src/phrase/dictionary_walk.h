@@ -1,0 +1,192 @@
+// SPDX-License-Identifier: Apache-2.0
+#pragma once
+
+// The walk of a text with one flat dictionary, from the left: at each
+// position the longest key that starts there; where none does, one unmatched
+// unit (a character, or a whole ideographic description sequence), then on
+// past the key or the unit.
+//
+// Characters that start no key are passed on in runs, without a look at
+// their bytes beyond the lead byte and one table look-up; ASCII is skipped
+// sixteen bytes at a time when no key starts with an ASCII character.
+
+#include "phrase/dictionary_view.h"
+#include "phrase/ideographic_sequence.h"
+#include "phrase/utf8_validator.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace harvela::phrase {
+
+// The bytes the walk may need to see past a position before it decides there.
+inline std::size_t lookaheadBytes(const DictionaryView& dictionary)
+{
+    return 4 * std::max<std::size_t>(dictionary.maxKeyCharacters, maxSequenceCharacters) + 4;
+}
+
+namespace walk_detail {
+
+inline const unsigned char* skipAscii(const unsigned char* p, const unsigned char* end)
+{
+#if defined(__SSE2__)
+    while (end - p >= 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const int high = _mm_movemask_epi8(block);
+        if (high != 0) {
+            return p + __builtin_ctz(static_cast<unsigned>(high));
+        }
+        p += 16;
+    }
+#endif
+    while (p < end && *p < 0x80) {
+        ++p;
+    }
+    return p;
+}
+
+enum class Found { match, noKey, needMoreText };
+
+// The longest key of the head that text (starting with the head's character) starts with.
+inline Found longestKey(const DictionaryView& dictionary, const std::uint32_t* head, std::string_view text,
+                        std::size_t firstLength, bool textEnds, std::uint32_t& entry)
+{
+    std::uint64_t lengths = head[2] | (std::uint64_t(head[3]) << 32);
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    if (lengths > 1) {
+        if (firstLength >= text.size()) {
+            if (!textEnds) {
+                return Found::needMoreText;
+            }
+            lengths &= 1;
+        } else if (!dictionary.mayHaveBigram(decodeAt(p), decodeAt(p + firstLength))) {
+            lengths &= 1;
+        }
+    }
+    if (lengths > 1) {
+        // The byte ends of the next characters, as far as the longest key could reach.
+        const std::uint32_t longest = 64 - static_cast<std::uint32_t>(__builtin_clzll(lengths));
+        std::size_t ends[maxKeyCharacters + 1];
+        ends[1] = firstLength;
+        std::uint32_t available = 1;
+        while (available < longest && ends[available] < text.size()) {
+            ends[available + 1] = ends[available] + sequenceLength(p[ends[available]]);
+            ++available;
+        }
+        if (available < longest && !textEnds) {
+            return Found::needMoreText;
+        }
+        const std::uint32_t first = head[0];
+        const std::uint32_t* begin = dictionary.entries + 2 * first;
+        const std::uint32_t count = head[1];
+        for (std::uint32_t n = std::min(longest, available); n >= 2; --n) {
+            if (((lengths >> (n - 1)) & 1u) == 0) {
+                continue;
+            }
+            const std::string_view wanted = text.substr(0, ends[n]);
+            // Entries are sorted by characters (more first), then bytes.
+            std::uint32_t low = 0;
+            std::uint32_t high = count;
+            while (low < high) {
+                const std::uint32_t middle = (low + high) / 2;
+                const std::uint32_t sizes = begin[2 * middle + 1];
+                const std::uint32_t characters = sizes >> 16;
+                bool before = false;
+                if (characters != n) {
+                    before = characters > n;
+                } else {
+                    const std::string_view key(dictionary.blob + begin[2 * middle], sizes & 0xFFu);
+                    before = key < wanted;
+                }
+                if (before) {
+                    low = middle + 1;
+                } else {
+                    high = middle;
+                }
+            }
+            if (low < count && (begin[2 * low + 1] >> 16) == n &&
+                std::string_view(dictionary.blob + begin[2 * low], begin[2 * low + 1] & 0xFFu) == wanted) {
+                entry = first + low;
+                return Found::match;
+            }
+        }
+    }
+    if (lengths & 1u) {
+        entry = head[0] + head[1] - 1;
+        return Found::match;
+    }
+    return Found::noKey;
+}
+
+}  // namespace walk_detail
+
+// Walks text with the dictionary: sink.unmatched(bytes) for each run of unmatched units, and
+// sink.matched(key, value) for each match. textEnds: nothing follows text. Returns the bytes walked:
+// all of text when it ends, otherwise up to the first position where later text could change the outcome.
+template <class Sink>
+std::size_t walkDictionary(const DictionaryView& dictionary, std::string_view text, bool textEnds, Sink& sink)
+{
+    using namespace walk_detail;
+    const auto* const start = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* const end = start + text.size();
+    const bool skipAllAscii = !dictionary.anyAsciiStarts();
+    const auto* run = start;  // the start of the current run of unmatched units
+    const auto* p = start;
+    const auto flushRun = [&] {
+        if (p != run) {
+            sink.unmatched(std::string_view(reinterpret_cast<const char*>(run), static_cast<std::size_t>(p - run)));
+        }
+    };
+    while (p < end) {
+        const unsigned char lead = *p;
+        if (lead < 0x80) {
+            if (skipAllAscii) {
+                p = skipAscii(p + 1, end);
+                continue;
+            }
+            if (!dictionary.asciiStartsKey(lead)) {
+                ++p;
+                continue;
+            }
+        }
+        const std::size_t length = sequenceLength(lead);
+        const char32_t c = decodeAt(p);
+        const std::uint32_t* head = dictionary.head(c);
+        const std::string_view rest(reinterpret_cast<const char*>(p), static_cast<std::size_t>(end - p));
+        if (head != nullptr) {
+            std::uint32_t entry = 0;
+            const Found found = longestKey(dictionary, head, rest, length, textEnds, entry);
+            if (found == Found::needMoreText) {
+                break;
+            }
+            if (found == Found::match) {
+                flushRun();
+                const std::string_view key = dictionary.key(entry);
+                sink.matched(key, dictionary.value(entry));
+                p += key.size();
+                run = p;
+                continue;
+            }
+        }
+        if (isDescriptionOperator(c)) {
+            const SequenceScan scan = scanDescriptionSequence(rest, textEnds);
+            if (scan.outcome == SequenceScan::needMoreText) {
+                break;
+            }
+            if (scan.outcome == SequenceScan::complete) {
+                p += scan.bytes;  // one unit: no key is tried inside it
+                continue;
+            }
+        }
+        p += length;
+    }
+    flushRun();
+    return static_cast<std::size_t>(p - start);
+}
+
+}  // namespace harvela::phrase

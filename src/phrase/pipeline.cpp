@@ -1,0 +1,158 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "phrase/pipeline.h"
+
+#include "phrase/dictionary_walk.h"
+
+#include <algorithm>
+
+namespace harvela::phrase {
+namespace {
+
+// Walks its input with one dictionary and hands what it decided to the next receiver: the values of
+// matches and the unmatched text (a conversion stage), or the text cut into segments (the segmentation).
+class WalkingStage final : public Receiver {
+public:
+    enum class Role { convert, segment };
+
+    WalkingStage(const DictionaryView& dictionary, Role role, Receiver& next)
+        : dictionary_(dictionary), role_(role), next_(next), lookahead_(lookaheadBytes(dictionary))
+    {
+    }
+
+    void put(std::string_view text) override
+    {
+        if (!held_.empty()) {
+            // Walk what was held with just enough of the new text to decide there.
+            const std::size_t heldSize = held_.size();
+            const std::size_t take = std::min(text.size(), lookahead_);
+            held_.append(text.substr(0, take));
+            const std::size_t walked = walk(held_, false);
+            if (walked < heldSize) {  // the new text was too short
+                held_.erase(0, walked);
+                held_.append(text.substr(take));
+                pass();
+                return;
+            }
+            text.remove_prefix(walked - heldSize);
+            held_.clear();
+        }
+        const std::size_t walked = walk(text, false);
+        held_.assign(text.substr(walked));
+        pass();
+    }
+
+    void endSegment() override
+    {
+        walk(held_, true);
+        held_.clear();
+        pass();
+        if (role_ == Role::segment) {
+            closeSegment();
+        } else {
+            next_.endSegment();
+        }
+    }
+
+private:
+    struct ConvertSink {
+        std::string& out;
+        void unmatched(std::string_view text) { out.append(text); }
+        void matched(std::string_view, std::string_view value) { out.append(value); }
+    };
+    struct SegmentSink {
+        WalkingStage& stage;
+        void unmatched(std::string_view text)
+        {
+            stage.produced_.append(text);
+            stage.segmentOpen_ = true;
+        }
+        void matched(std::string_view key, std::string_view)
+        {
+            stage.pass();
+            stage.closeSegment();
+            stage.next_.put(key);
+            stage.next_.endSegment();
+        }
+    };
+
+    std::size_t walk(std::string_view text, bool textEnds)
+    {
+        if (role_ == Role::convert) {
+            ConvertSink sink{produced_};
+            return walkDictionary(dictionary_, text, textEnds, sink);
+        }
+        SegmentSink sink{*this};
+        return walkDictionary(dictionary_, text, textEnds, sink);
+    }
+    void pass()
+    {
+        if (!produced_.empty()) {
+            next_.put(produced_);
+            produced_.clear();
+        }
+    }
+    void closeSegment()
+    {
+        if (segmentOpen_) {
+            next_.endSegment();
+            segmentOpen_ = false;
+        }
+    }
+
+    DictionaryView dictionary_;
+    Role role_;
+    Receiver& next_;
+    std::size_t lookahead_;
+    std::string held_;       // the end of the input not yet decided
+    std::string produced_;   // decided, not yet passed on
+    bool segmentOpen_ = false;  // unmatched text passed on since the last segment's end
+};
+
+}  // namespace
+
+// The end of the pipeline: appends to the caller's string.
+class Pipeline::Output final : public Receiver {
+public:
+    std::string* out = nullptr;
+    void put(std::string_view text) override { out->append(text); }
+    void endSegment() override {}
+};
+
+Pipeline::Pipeline(const Plan& plan) : output_(std::make_unique<Output>())
+{
+    Receiver* next = output_.get();
+    const auto add = [&](const DictionaryView& dictionary, WalkingStage::Role role) {
+        stages_.push_back(std::make_unique<WalkingStage>(dictionary, role, *next));
+        next = stages_.back().get();
+    };
+    for (auto stage = plan.chain.rbegin(); stage != plan.chain.rend(); ++stage) {
+        add(*stage, WalkingStage::Role::convert);
+    }
+    if (plan.segmentation) {
+        add(*plan.segmentation, WalkingStage::Role::segment);
+    }
+    for (auto stage = plan.normalization.rbegin(); stage != plan.normalization.rend(); ++stage) {
+        add(*stage, WalkingStage::Role::convert);
+    }
+    first_ = next;
+}
+
+Pipeline::~Pipeline() = default;
+
+std::optional<std::uint64_t> Pipeline::feed(std::string_view utf8, std::string& out)
+{
+    output_->out = &out;
+    return validator_.feed(utf8, [this](std::string_view text) { first_->put(text); });
+}
+
+std::optional<std::uint64_t> Pipeline::finish(std::string& out)
+{
+    if (const auto fault = validator_.finish()) {
+        return fault;
+    }
+    output_->out = &out;
+    first_->endSegment();
+    return std::nullopt;
+}
+
+}  // namespace harvela::phrase

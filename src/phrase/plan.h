@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: Apache-2.0
+#pragma once
+
+// What a converter does, as flat dictionaries: the normalization chain over
+// the whole text, the segmentation (if any), and the conversion chain that
+// each segment passes through.
+
+#include "phrase/dictionary_view.h"
+#include "phrase/runtime_dictionary.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace harvela::phrase {
+
+struct Plan {
+    std::vector<DictionaryView> normalization;
+    std::optional<DictionaryView> segmentation;
+    std::vector<DictionaryView> chain;
+    // The run-time dictionaries the views point into; none for a built-in configuration.
+    std::vector<std::shared_ptr<const RuntimeDictionary>> owned;
+};
+
+}  // namespace harvela::phrase

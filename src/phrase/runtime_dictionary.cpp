@@ -1,0 +1,134 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "phrase/runtime_dictionary.h"
+
+#include "phrase/utf8_validator.h"
+
+#include <algorithm>
+#include <map>
+#include <stdexcept>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace harvela::phrase {
+namespace {
+
+std::vector<std::size_t> characterEnds(std::string_view text)
+{
+    std::vector<std::size_t> ends;
+    for (std::size_t i = 0; i < text.size();) {
+        i += sequenceLength(static_cast<unsigned char>(text[i]));
+        ends.push_back(i);
+    }
+    return ends;
+}
+
+}  // namespace
+
+DictionaryEntries unionOf(const std::vector<DictionaryEntries>& members)
+{
+    DictionaryEntries merged;
+    std::unordered_set<std::string> taken;
+    for (const DictionaryEntries& member : members) {
+        for (const auto& [key, value] : member) {
+            if (taken.insert(key).second) {
+                merged.emplace_back(key, value);
+            }
+        }
+    }
+    return merged;
+}
+
+DictionaryEntries shortCircuitOf(const std::vector<DictionaryEntries>& members)
+{
+    DictionaryEntries merged;
+    std::unordered_set<std::string> taken;
+    for (const DictionaryEntries& member : members) {
+        DictionaryEntries added;
+        for (const auto& [key, value] : member) {
+            const std::vector<std::size_t> ends = characterEnds(key);
+            const bool shadowed = std::any_of(ends.begin(), ends.end(), [&](std::size_t end) {
+                return taken.count(key.substr(0, end)) != 0;
+            });
+            if (!shadowed) {
+                added.emplace_back(key, value);
+            }
+        }
+        for (auto& [key, value] : added) {
+            if (taken.insert(key).second) {
+                merged.emplace_back(std::move(key), std::move(value));
+            }
+        }
+    }
+    return merged;
+}
+
+RuntimeDictionary::RuntimeDictionary(const DictionaryEntries& entries, std::string name)
+    : name_(std::move(name)), top_(blockCount, 0), leaves_(blockSize, 0), bigrams_(bigramBits / 64, 0)
+{
+    struct Entry {
+        std::string_view key;
+        std::string_view value;
+        std::uint32_t characters;
+    };
+    std::map<char32_t, std::vector<Entry>> byFirst;
+    std::unordered_set<std::string_view> seen;
+    std::uint32_t longest = 0;
+    for (const auto& [key, value] : entries) {
+        const Utf8Check keyCheck = checkUtf8(key);
+        const Utf8Check valueCheck = checkUtf8(value);
+        if (key.empty() || key.size() > 255 || keyCheck.valid != key.size() || valueCheck.valid != value.size() || value.size() > 255) {
+            throw std::invalid_argument("dictionary entry with an empty or malformed key or value");
+        }
+        const auto characters = static_cast<std::uint32_t>(characterEnds(key).size());
+        if (characters > maxKeyCharacters) {
+            throw std::invalid_argument("dictionary key longer than the longest a dictionary can hold");
+        }
+        if (!seen.insert(key).second) {
+            continue;
+        }
+        longest = std::max(longest, characters);
+        byFirst[decodeAt(reinterpret_cast<const unsigned char*>(key.data()))].push_back({key, value, characters});
+    }
+    std::unordered_map<char32_t, std::uint32_t> headOf;
+    std::array<std::uint64_t, 2> asciiStarts{};
+    for (auto& [first, group] : byFirst) {
+        std::sort(group.begin(), group.end(), [](const Entry& a, const Entry& b) {
+            return a.characters != b.characters ? a.characters > b.characters : a.key < b.key;
+        });
+        std::uint64_t lengths = 0;
+        const auto firstEntry = static_cast<std::uint32_t>(entries_.size() / 2);
+        for (const Entry& entry : group) {
+            entries_.push_back(static_cast<std::uint32_t>(blob_.size()));
+            entries_.push_back(static_cast<std::uint32_t>(entry.key.size() | entry.value.size() << 8 |
+                                                          std::size_t(entry.characters) << 16));
+            blob_.append(entry.key).append(entry.value);
+            lengths |= std::uint64_t(1) << (entry.characters - 1);
+            if (entry.characters > 1) {
+                const auto* p = reinterpret_cast<const unsigned char*>(entry.key.data());
+                const std::uint32_t bit = bigramHash(first, decodeAt(p + sequenceLength(p[0])));
+                bigrams_[bit / 64] |= std::uint64_t(1) << (bit % 64);
+            }
+        }
+        if (first < 128) {
+            asciiStarts[first / 64] |= std::uint64_t(1) << (first % 64);
+        }
+        headOf[first] = static_cast<std::uint32_t>(heads_.size() / 4);
+        heads_.insert(heads_.end(), {firstEntry, static_cast<std::uint32_t>(group.size()),
+                                     static_cast<std::uint32_t>(lengths), static_cast<std::uint32_t>(lengths >> 32)});
+    }
+    for (const auto& [first, head] : headOf) {
+        std::uint16_t& leaf = top_[first / blockSize];
+        if (leaf == 0) {
+            leaf = static_cast<std::uint16_t>(leaves_.size() / blockSize);
+            leaves_.resize(leaves_.size() + blockSize, 0);
+        }
+        leaves_[std::size_t(leaf) * blockSize + first % blockSize] = head + 1;
+    }
+    view_ = DictionaryView{name_,          top_.data(),     leaves_.data(),
+                           heads_.data(),  entries_.data(), blob_.data(),
+                           bigrams_.data(), longest,        static_cast<std::uint32_t>(entries_.size() / 2),
+                           asciiStarts};
+}
+
+}  // namespace harvela::phrase

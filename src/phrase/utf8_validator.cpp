@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "phrase/utf8_validator.h"
+
+#include <cstring>
+
+namespace harvela::phrase {
+
+Utf8Check checkUtf8(std::string_view bytes)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t size = bytes.size();
+    std::size_t i = 0;
+    while (i < size) {
+        // Eight ASCII bytes at a time.
+        if (i + 8 <= size) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, p + i, 8);
+            if ((word & 0x8080808080808080u) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        const unsigned char lead = p[i];
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t length = 0;
+        unsigned char low = 0x80;   // the range of the second byte; later bytes are 80..BF
+        unsigned char high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            low = lead == 0xE0 ? 0xA0 : 0x80;   // no overlong forms
+            high = lead == 0xED ? 0x9F : 0xBF;  // no surrogates
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            low = lead == 0xF0 ? 0x90 : 0x80;   // no overlong forms
+            high = lead == 0xF4 ? 0x8F : 0xBF;  // nothing above U+10FFFF
+        } else {
+            return {i, 0, i};
+        }
+        for (std::size_t k = 1; k < length; ++k) {
+            if (i + k >= size) {
+                return {i, size - i, std::nullopt};
+            }
+            if (p[i + k] < low || p[i + k] > high) {
+                return {i, 0, i};
+            }
+            low = 0x80;
+            high = 0xBF;
+        }
+        i += length;
+    }
+    return {size, 0, std::nullopt};
+}
+
+std::optional<std::uint64_t> Utf8Validator::finish()
+{
+    if (!fault_ && !open_.empty()) {
+        fault_ = accepted_;
+    }
+    return fault_;
+}
+
+void Utf8Validator::reset()
+{
+    open_.clear();
+    accepted_ = 0;
+    fault_.reset();
+}
+
+}  // namespace harvela::phrase

@@ -1,0 +1,273 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: Apache-2.0
+"""Compiles OpenCC's dictionaries and configurations into C++ source.
+
+Run by the build: reads data/opencc/config/*.json and the dictionaries they
+name in data/opencc/dictionary/, and writes one .cpp file with every stage of
+every configuration (with and without the dictionaries marked
+may_output_tofu) as one flat dictionary.
+
+A group of dictionaries is flattened into one dictionary whose longest match
+is the group's choice at any position:
+- union: the keys of all members, the earlier member's value on equal keys;
+- short_circuit: the keys of the earlier members, plus each key of a later
+  member none of whose prefixes (itself included) is a key already taken,
+  since such a prefix would match wherever the key does and let the earlier
+  member decide.
+
+A flat dictionary is laid out for a walk over UTF-8 text:
+- a two-level table over code points (256-code-point leaves, an all-empty
+  leaf shared) gives the head of the keys that start with that character;
+- a head gives its run of entries, sorted by length in characters (longest
+  first) and then by bytes, and the set of key lengths present;
+- an entry gives the key's place in one blob of text, with its value right
+  after it;
+- a bit set over a hash of each key's first two characters tells at once
+  that no key longer than one character can start here.
+
+Usage: phrase_tables.py DATA_OPENCC_DIR OUTPUT_CPP
+"""
+
+import json
+import pathlib
+import sys
+
+CONFIGURATION_NAMES = ['s2t', 't2s', 's2tw', 'tw2s', 's2twp', 'tw2sp', 's2hk', 'hk2s', 's2hkp',
+                       'hk2sp', 't2tw', 'tw2t', 't2hk', 'hk2t', 't2jp', 'jp2t']
+BLOCK = 256
+BLOCK_COUNT = 0x110000 // BLOCK
+MAX_KEY_CHARACTERS = 64
+BIGRAM_BITS = 1 << 16
+
+
+def bigram_hash(first, second):
+    """The bit of a key's first two code points; the same formula as in phrase/dictionary_view.h."""
+    mixed = ((first * 0x9E3779B1) ^ (second * 0x85EBCA77)) & 0xFFFFFFFF
+    return mixed >> 16
+
+
+def read_dictionary(path):
+    entries = {}
+    for number, line in enumerate(path.read_text(encoding='utf-8').splitlines(), 1):
+        if not line or line.startswith('#'):
+            continue
+        key, tab, values = line.partition('\t')
+        if not tab or not key or not values:
+            raise ValueError(f'{path.name}:{number}: not "key<TAB>values"')
+        entries.setdefault(key, values.split(' ')[0])
+    return entries
+
+
+class Compiler:
+    def __init__(self, root):
+        self.root = root
+        self.files = {}
+
+    def leaf(self, file_name):
+        stem = file_name.removesuffix('.ocd2')
+        if stem not in self.files:
+            self.files[stem] = read_dictionary(self.root / 'dictionary' / f'{stem}.txt')
+        return stem
+
+    def expression(self, node, tofu):
+        """The node as a canonical expression, tofu-risk members left out unless asked for; None if empty."""
+        kind = node.get('type')
+        if kind == 'ocd2' or kind == 'text':
+            if node.get('may_output_tofu', False) and not tofu:
+                return None
+            return self.leaf(node['file'])
+        if kind == 'group':
+            policy = node.get('match_policy', 'short_circuit')
+            if policy not in ('short_circuit', 'union'):
+                raise ValueError(f'unknown match policy {policy}')
+            members = [m for m in (self.expression(d, tofu) for d in node['dicts']) if m is not None]
+            if not members:
+                return None
+            if len(members) == 1:
+                return members[0]
+            return (policy, tuple(members))
+        raise ValueError(f'unknown dictionary type {kind}')
+
+    def flatten(self, expression):
+        if isinstance(expression, str):
+            return dict(self.files[expression])
+        policy, members = expression
+        merged = self.flatten(members[0])
+        for member in members[1:]:
+            for key, value in self.flatten(member).items():
+                if policy == 'union':
+                    merged.setdefault(key, value)
+                elif not any(key[:n] in merged for n in range(1, len(key) + 1)):
+                    merged[key] = value
+        return merged
+
+
+def expression_text(expression):
+    if isinstance(expression, str):
+        return expression
+    policy, members = expression
+    return f'{policy}({",".join(expression_text(m) for m in members)})'
+
+
+def c_string(data):
+    out = []
+    for byte in data:
+        if byte in (0x22, 0x5C) or byte < 0x20 or byte == 0x7F or byte == 0x3F:
+            out.append(f'\\{byte:03o}')
+        else:
+            out.append(chr(byte))
+    return ''.join(out).encode('latin-1').decode('utf-8')
+
+
+def int_array(name, kind, values, per_line=24):
+    suffix = 'u' if kind == 'std::uint64_t' else ''
+    lines = [f'constexpr {kind} {name}[] = {{']
+    for start in range(0, len(values), per_line):
+        lines.append(','.join(f'{v}{suffix}' if v else '0' for v in values[start:start + per_line]) + ',')
+    lines.append('};')
+    return lines
+
+
+class Layout:
+    """Every flat dictionary in a few large arrays."""
+
+    def __init__(self):
+        self.blob = bytearray()
+        self.top = []
+        self.leaves = [0] * BLOCK   # leaf 0: no key starts anywhere in the block
+        self.heads = []
+        self.entries = []
+        self.bigrams = []
+        self.dictionaries = []
+
+    def add(self, name, flat):
+        by_first = {}
+        for key, value in flat.items():
+            if len(key) > MAX_KEY_CHARACTERS:
+                raise ValueError(f'{name}: key longer than {MAX_KEY_CHARACTERS} characters')
+            by_first.setdefault(ord(key[0]), []).append((key, value))
+        bits = [0] * (BIGRAM_BITS // 64)
+        ascii_starts = [0, 0]
+        head_of = {}
+        for first in sorted(by_first):
+            keys = sorted(by_first[first], key=lambda kv: (-len(kv[0]), kv[0].encode('utf-8')))
+            mask = 0
+            first_entry = len(self.entries) // 2
+            for key, value in keys:
+                key_bytes, value_bytes = key.encode('utf-8'), value.encode('utf-8')
+                if len(value_bytes) > 255:
+                    raise ValueError(f'{name}: value of {key} longer than 255 bytes')
+                self.entries += [len(self.blob), len(key_bytes) | len(value_bytes) << 8 | len(key) << 16]
+                self.blob += key_bytes + value_bytes
+                mask |= 1 << (len(key) - 1)
+                if len(key) > 1:
+                    bit = bigram_hash(first, ord(key[1]))
+                    bits[bit // 64] |= 1 << (bit % 64)
+            if first < 128:
+                ascii_starts[first // 64] |= 1 << (first % 64)
+            head_of[first] = len(self.heads) // 4
+            self.heads += [first_entry, len(keys), mask & 0xFFFFFFFF, mask >> 32]
+        top = [0] * BLOCK_COUNT
+        for block in sorted({cp // BLOCK for cp in head_of}):
+            top[block] = len(self.leaves) // BLOCK
+            self.leaves += [head_of[cp] + 1 if cp in head_of else 0
+                            for cp in range(block * BLOCK, block * BLOCK + BLOCK)]
+        self.top += top
+        self.bigrams += bits
+        max_chars = max((len(k) for k in flat), default=0)
+        self.dictionaries.append((name, max_chars, len(flat), ascii_starts))
+
+
+def compile_all(root):
+    compiler = Compiler(root)
+    layout = Layout()
+    index_of = {}
+
+    def stage(expression):
+        if expression is None:
+            return -1
+        text = expression_text(expression)
+        if text not in index_of:
+            index_of[text] = len(layout.dictionaries)
+            layout.add(text, compiler.flatten(expression))
+        return index_of[text]
+
+    configurations = []
+    for name in CONFIGURATION_NAMES:
+        config = json.loads((root / 'config' / f'{name}.json').read_text(encoding='utf-8'))
+        variants = []
+        for tofu in (False, True):
+            normalization = [stage(compiler.expression(s['dict'], tofu))
+                             for s in config.get('normalization', [])]
+            segmentation = config.get('segmentation')
+            if segmentation is not None and segmentation.get('type') != 'mmseg':
+                raise ValueError(f'{name}: unknown segmentation {segmentation.get("type")}')
+            segmenter = stage(compiler.expression(segmentation['dict'], tofu)) if segmentation else -1
+            chain = [stage(compiler.expression(s['dict'], tofu)) for s in config['conversion_chain']]
+            variants.append(([s for s in normalization if s >= 0], segmenter,
+                             [s for s in chain if s >= 0]))
+        configurations.append((name, variants))
+    return layout, configurations
+
+
+def source(layout, configurations):
+    lines = ['// Generated by tools/phrase_tables.py from data/opencc. Do not edit.',
+             '#include "phrase/compiled_tables.h"', '',
+             'namespace harvela::phrase::compiled {', 'namespace {', '']
+    lines.append('constexpr char blob[] =')
+    start = 0
+    while start < len(layout.blob):
+        end = min(start + 3000, len(layout.blob))
+        while end < len(layout.blob) and layout.blob[end] & 0xC0 == 0x80:
+            end += 1  # never cut a character
+        lines.append(f'    "{c_string(layout.blob[start:end])}"')
+        start = end
+    lines.append(';')
+    lines += int_array('top', 'std::uint16_t', layout.top, 64)
+    lines += int_array('leaves', 'std::uint32_t', layout.leaves, 64)
+    lines += int_array('heads', 'std::uint32_t', layout.heads)
+    lines += int_array('entries', 'std::uint32_t', layout.entries)
+    lines += int_array('bigrams', 'std::uint64_t', layout.bigrams, 16)
+    lines.append('constexpr int stageLists[] = {')
+    for _, variants in configurations:
+        for normalization, _, chain in variants:
+            lines.append('    ' + ''.join(f'{s},' for s in normalization + chain))
+    lines.append('    -1};')
+    lines += ['}  // namespace', '']
+    lines.append(f'const std::array<DictionaryView, {len(layout.dictionaries)}> dictionaries = {{{{')
+    for number, (name, max_chars, count, ascii_starts) in enumerate(layout.dictionaries):
+        lines.append(f'    {{"{name}", top + {number * BLOCK_COUNT}, leaves, heads, entries, blob,'
+                     f' bigrams + {number * BIGRAM_BITS // 64}, {max_chars}, {count},'
+                     f' {{{ascii_starts[0]}u, {ascii_starts[1]}u}}}},')
+    lines.append('}};')
+    lines.append(f'const std::array<ConfigurationStages, {2 * len(configurations)}> configurationStages = {{{{')
+    offset = 0
+    for name, variants in configurations:
+        for tofu, (normalization, segmenter, chain) in enumerate(variants):
+            lines.append(f'    {{"{name}", {"true" if tofu else "false"}, stageLists + {offset},'
+                         f' {len(normalization)}, {segmenter}, stageLists + {offset + len(normalization)},'
+                         f' {len(chain)}}},')
+            offset += len(normalization) + len(chain)
+    lines.append('}};')
+    lines += ['', '}  // namespace harvela::phrase::compiled', '']
+    return '\n'.join(lines)
+
+
+def main(arguments):
+    if len(arguments) != 2:
+        print(__doc__, file=sys.stderr)
+        return 2
+    root, output = (pathlib.Path(a) for a in arguments)
+    try:
+        layout, configurations = compile_all(root)
+    except (ValueError, KeyError, OSError) as error:
+        print(f'phrase_tables: {error}', file=sys.stderr)
+        return 1
+    text = source(layout, configurations)
+    if not output.exists() or output.read_text(encoding='utf-8') != text:
+        output.write_text(text, encoding='utf-8')
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main(sys.argv[1:]))
