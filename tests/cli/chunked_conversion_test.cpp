@@ -255,9 +255,9 @@ TEST(Phrases, NameTheOffsetOfTheFirstInvalidByteWhereverThePiecesAreCut)
         {"UTF-8", "a\xED\xA0\x80", "byte 1: not valid UTF-8"},            // a surrogate
         {"UTF-8", "ab\xC0\xAF", "byte 2: not valid UTF-8"},               // an overlong form
         {"UTF-8", "abc\xF4\x90\x80\x80", "byte 3: not valid UTF-8"},      // above U+10FFFF
-        {"GBK", "ab\xB0\xAE\x80", "byte 4: not valid GBK"},               // 0x80 starts no character
+        {"GBK", "ab\xB0\xAE\xFF", "byte 4: not valid GBK"},               // 0xFF starts no character
         {"GBK", "\xB0\xAE\xB0", "byte 2: not valid GBK"},                 // a lead byte at the end
-        {"UTF-16LE", "a\0\x00\xD8", "byte 2: not valid UTF-16LE"},        // a surrogate without its partner
+        {"UTF-16LE", "a\0\0\xD8"s, "byte 2: not valid UTF-16LE"},          // a surrogate without its partner
     };
     for (const auto& c : cases) {
         for (const std::size_t chunkSize : {kWhole, std::size_t{1}, std::size_t{2}, std::size_t{3}}) {

@@ -94,7 +94,7 @@ CASES = [
          stderr=["has no form in GB2312"]),  # 髮 is not in GB2312
     dict(args=["phrases", "s2t", "{dir}/bad.txt"], files={"bad.txt": "头发".encode() + b"\xff"},
          status=1, stderr=["bad.txt: byte 6: not valid UTF-8"]),
-    dict(args=["phrases", "s2t", "--encoding", "GBK"], stdin=b"ab\x80", status=1,
+    dict(args=["phrases", "s2t", "--encoding", "GBK"], stdin=b"ab\xff", status=1,
          stderr=["(standard input): byte 2: not valid GBK"]),
     # Tofu-risk dictionaries only when asked for: 遱 stays, or becomes 𫐷 which few fonts have.
     dict(args=["phrases", "t2s"], stdin="遱".encode(), stdout="遱".encode()),
