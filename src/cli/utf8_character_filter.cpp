@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "cli/utf8_character_filter.h"
 
+#include <bit>
 #include <cstring>
 #include <memory>
 
@@ -71,6 +72,24 @@ bool isWholeFourByteSequence(const unsigned char* p, std::size_t left)
 
 constexpr std::uint64_t kHighBits = 0x8080808080808080u;
 
+static_assert(std::endian::native == std::endian::little, "the patterns below read bytes lowest first");
+
+// Six bytes, lowest first, that are two lead bytes 0xE0-0xEF each followed by
+// two continuation bytes.
+constexpr std::uint64_t kTwoThreeByteMask = 0x0000C0C0F0C0C0F0u;
+constexpr std::uint64_t kTwoThreeBytePattern = 0x00008080E08080E0u;
+
+char32_t threeByteCodePoint(const unsigned char* p)
+{
+    return (p[0] & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu);
+}
+
+// Not an overlong form and not a surrogate.
+bool isThreeByteScalar(char32_t codePoint)
+{
+    return codePoint >= 0x800 && (codePoint < 0xD800 || codePoint > 0xDFFF);
+}
+
 }  // namespace
 
 Utf8CharacterMap::Utf8CharacterMap(ConversionKind kind) : output_(kPlaneSize)
@@ -125,6 +144,21 @@ std::optional<std::size_t> Utf8CharacterMap::appendConverted(std::string_view ut
     while (p < end) {
         const unsigned char lead = *p;
         const std::size_t left = static_cast<std::size_t>(end - p);
+        if (left >= 8) {
+            // Two three-byte characters at once, the common case in Chinese text.
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            if ((word & kTwoThreeByteMask) == kTwoThreeBytePattern) {
+                const char32_t first = threeByteCodePoint(p);
+                const char32_t second = threeByteCodePoint(p + 3);
+                if (isThreeByteScalar(first) && isThreeByteScalar(second)) {
+                    put(output[first]);
+                    put(output[second]);
+                    p += 6;
+                    continue;
+                }
+            }
+        }
         if (lead >= 0xE0 && lead <= 0xEF && left >= 3) {
             const unsigned char second = p[1];
             const unsigned char third = p[2];
