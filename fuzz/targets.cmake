@@ -9,6 +9,7 @@ set(HARVELA_FUZZ_TARGETS
   convert_characters_fuzz
   martian_text_fuzz
   gbk_codec_fuzz
+  phrase_fuzz
 )
 set(HARVELA_FUZZ_SOURCES_text_fuzz text_fuzz.cpp text_reference.cpp)
 set(HARVELA_FUZZ_SOURCES_amount_fuzz amount_fuzz.cpp amount_reference.cpp)
@@ -16,6 +17,7 @@ set(HARVELA_FUZZ_SOURCES_convert_encoding_fuzz convert_encoding_fuzz.cpp)
 set(HARVELA_FUZZ_SOURCES_convert_characters_fuzz convert_characters_fuzz.cpp)
 set(HARVELA_FUZZ_SOURCES_martian_text_fuzz martian_text_fuzz.cpp)
 set(HARVELA_FUZZ_SOURCES_gbk_codec_fuzz gbk_codec_fuzz.cpp)
+set(HARVELA_FUZZ_SOURCES_phrase_fuzz phrase_fuzz.cpp)
 
 # harvela_add_fuzz_executable(executable target extra-sources...): the target's
 # own sources plus the given ones, over the library and the test boxes.

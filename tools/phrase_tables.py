@@ -94,11 +94,13 @@ class Compiler:
         policy, members = expression
         merged = self.flatten(members[0])
         for member in members[1:]:
-            for key, value in self.flatten(member).items():
-                if policy == 'union':
-                    merged.setdefault(key, value)
-                elif not any(key[:n] in merged for n in range(1, len(key) + 1)):
-                    merged[key] = value
+            entries = self.flatten(member)
+            if policy == 'short_circuit':
+                # Shadowed by the members before this one only: its own keys all count.
+                entries = {key: value for key, value in entries.items()
+                           if not any(key[:n] in merged for n in range(1, len(key) + 1))}
+            for key, value in entries.items():
+                merged.setdefault(key, value)
         return merged
 
 

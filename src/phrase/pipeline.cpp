@@ -24,7 +24,10 @@ public:
         if (!held_.empty()) {
             // Walk what was held with just enough of the new text to decide there.
             const std::size_t heldSize = held_.size();
-            const std::size_t take = std::min(text.size(), lookahead_);
+            std::size_t take = std::min(text.size(), lookahead_);
+            while (take < text.size() && (static_cast<unsigned char>(text[take]) & 0xC0) == 0x80) {
+                ++take;  // whole characters only
+            }
             held_.append(text.substr(0, take));
             const std::size_t walked = walk(held_, false);
             if (walked < heldSize) {  // the new text was too short

@@ -1,0 +1,105 @@
+// SPDX-License-Identifier: Apache-2.0
+// Prints what is compiled in, for compiled_tables_check.py to hold against
+// data/opencc: each configuration's stages, then each flat dictionary with
+// every entry reached through its code-point table. Checks on the way that
+// the layout is whole: each entry sits under its first character, its length
+// and first two characters are flagged, and walking the key alone matches it.
+//
+// Output lines: "configuration NAME TOFU", "normalization EXPR", "segmentation
+// EXPR|-", "chain EXPR", "dictionary EXPR COUNT", then COUNT lines "KEY<TAB>VALUE".
+
+#include "phrase/compiled_tables.h"
+#include "phrase/dictionary_walk.h"
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+using namespace harvela::phrase;
+
+namespace {
+
+int failures = 0;
+
+void fail(const DictionaryView& dictionary, std::string_view key, const char* what)
+{
+    std::cerr << dictionary.name << ": " << key << ": " << what << "\n";
+    ++failures;
+}
+
+struct OnlyMatch {
+    std::string_view key;
+    std::string_view value;
+    int matches = 0;
+    bool sawUnmatched = false;
+    void matched(std::string_view k, std::string_view v)
+    {
+        ++matches;
+        key = k;
+        value = v;
+    }
+    void unmatched(std::string_view) { sawUnmatched = true; }
+};
+
+void dump(const DictionaryView& dictionary)
+{
+    std::string lines;
+    std::uint32_t count = 0;
+    std::uint32_t longest = 0;
+    for (char32_t c = 0; c < 0x110000; ++c) {
+        const std::uint32_t* head = dictionary.head(c);
+        if (head == nullptr) {
+            continue;
+        }
+        const std::uint64_t lengths = head[2] | (std::uint64_t(head[3]) << 32);
+        for (std::uint32_t entry = head[0]; entry < head[0] + head[1]; ++entry) {
+            const std::string_view key = dictionary.key(entry);
+            const auto* p = reinterpret_cast<const unsigned char*>(key.data());
+            const std::uint32_t characters = dictionary.keyCharacters(entry);
+            if (decodeAt(p) != c) {
+                fail(dictionary, key, "filed under another character");
+            }
+            if (((lengths >> (characters - 1)) & 1u) == 0) {
+                fail(dictionary, key, "length not flagged in its head");
+            }
+            if (characters > 1 && !dictionary.mayHaveBigram(c, decodeAt(p + sequenceLength(p[0])))) {
+                fail(dictionary, key, "first two characters not flagged");
+            }
+            OnlyMatch walked;
+            walkDictionary(dictionary, key, true, walked);
+            if (walked.matches != 1 || walked.sawUnmatched || walked.key != key ||
+                walked.value != dictionary.value(entry)) {
+                fail(dictionary, key, "walking the key alone does not match it");
+            }
+            lines.append(key).append("\t").append(dictionary.value(entry)).append("\n");
+            longest = std::max(longest, characters);
+            ++count;
+        }
+    }
+    if (count != dictionary.entryCount || longest != dictionary.maxKeyCharacters) {
+        fail(dictionary, "", "entry count or longest key differs from its record");
+    }
+    std::cout << "dictionary " << dictionary.name << " " << count << "\n" << lines;
+}
+
+}  // namespace
+
+int main()
+{
+    for (const compiled::ConfigurationStages& stages : compiled::configurationStages) {
+        std::cout << "configuration " << stages.name << " " << stages.tofuRiskIncluded << "\n";
+        for (int i = 0; i < stages.normalizationCount; ++i) {
+            std::cout << "normalization " << compiled::dictionaries[std::size_t(stages.normalization[i])].name << "\n";
+        }
+        std::cout << "segmentation "
+                  << (stages.segmentation < 0 ? "-" : compiled::dictionaries[std::size_t(stages.segmentation)].name)
+                  << "\n";
+        for (int i = 0; i < stages.chainCount; ++i) {
+            std::cout << "chain " << compiled::dictionaries[std::size_t(stages.chain[i])].name << "\n";
+        }
+    }
+    for (const DictionaryView& dictionary : compiled::dictionaries) {
+        dump(dictionary);
+    }
+    return failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,210 @@
+// SPDX-License-Identifier: Apache-2.0
+// The walk's rules on small fixture dictionaries: longest key, ideographic
+// description sequences as units, the two group policies and their tie rule,
+// segmentation and chains; and what passes through unchanged.
+
+#include "phrase/phrase_converter.h"
+#include "phrase/plan.h"
+#include "phrase/runtime_dictionary.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace harvela::phrase {
+namespace {
+
+// A plan made of fixture dictionaries; each stage is a list of entries.
+struct FixturePlan {
+    std::vector<DictionaryEntries> normalization;
+    std::optional<DictionaryEntries> segmentation;
+    std::vector<DictionaryEntries> chain;
+};
+
+PhraseConverter converterOf(const FixturePlan& fixture)
+{
+    auto plan = std::make_shared<Plan>();
+    const auto own = [&](const DictionaryEntries& entries) {
+        plan->owned.push_back(std::make_shared<const RuntimeDictionary>(entries));
+        return plan->owned.back()->view();
+    };
+    for (const auto& entries : fixture.normalization) {
+        plan->normalization.push_back(own(entries));
+    }
+    if (fixture.segmentation) {
+        plan->segmentation = own(*fixture.segmentation);
+    }
+    for (const auto& entries : fixture.chain) {
+        plan->chain.push_back(own(entries));
+    }
+    return PhraseConverter(std::move(plan));
+}
+
+std::string convert(const FixturePlan& fixture, std::string_view text)
+{
+    PhraseConverter converter = converterOf(fixture);
+    return convertWhole(converter, text).value_or("<invalid>");
+}
+
+struct RuleCase {
+    const char* rule;
+    FixturePlan plan;
+    const char* input;
+    const char* expected;
+};
+
+const DictionaryEntries woods = {{"木", "X"}, {"林", "Y"}};
+const DictionaryEntries a = {{"ab", "1"}, {"abcd", "2"}};
+const DictionaryEntries b = {{"abc", "3"}, {"a", "4"}, {"x", "5"}};
+const DictionaryEntries c = {{"ab", "9"}};
+
+const std::vector<RuleCase> ruleCases = {
+    {"longest key wins", {{}, {}, {{{"a", "1"}, {"ab", "2"}, {"abc", "3"}}}}, "abcaba", "321"},
+    {"a key needs all its characters", {{}, {}, {{{"abc", "3"}}}}, "ab", "ab"},
+    {"walk moves past the key", {{}, {}, {{{"aa", "1"}}}}, "aaa", "1a"},
+    {"non-BMP key and value", {{}, {}, {{{"𣨼", "殢"}, {"殢", "𣨼"}}}}, "𣨼殢", "殢𣨼"},
+    // Ideographic description sequences: whole units, no key tried inside.
+    {"sequence is one unit", {{}, {}, {woods}}, "木⿰木木林", "X⿰木木Y"},
+    {"incomplete at the end", {{}, {}, {woods}}, "⿰木", "⿰X"},
+    {"nested operand", {{}, {}, {woods}}, "⿱⿰木木木木", "⿱⿰木木木X"},
+    {"three operands", {{}, {}, {woods}}, "⿲木木木木", "⿲木木木X"},
+    {"three operands, two given", {{}, {}, {woods}}, "⿲木木", "⿲XX"},
+    {"one operand", {{}, {}, {woods}}, "⿾木木", "⿾木X"},
+    {"non-BMP operand", {{}, {}, {woods}}, "⿰𣨼木木", "⿰𣨼木X"},
+    {"line break ends a sequence", {{}, {}, {woods}}, "⿰木\n木", "⿰X\nX"},
+    {"space ends a sequence", {{}, {}, {woods}}, "⿰木 木", "⿰X X"},
+    {"fifteen characters are a sequence", {{}, {}, {woods}}, "⿰⿰⿰⿰⿰⿰⿰木木木木木木木木木", "⿰⿰⿰⿰⿰⿰⿰木木木木木木木木X"},
+    {"seventeen characters are none: the sequence starts one later", {{}, {}, {woods}}, "⿰⿰⿰⿰⿰⿰⿰⿰木木木木木木木木木", "⿰⿰⿰⿰⿰⿰⿰⿰木木木木木木木木X"},
+    {"a key before the unit", {{}, {}, {{{"⿰木木", "林"}, {"木", "X"}}}}, "⿰木木⿰木林", "林⿰木林"},
+    // Groups: short circuit lets the first member with any key here decide, union takes the longest.
+    {"short circuit: first member decides", {{}, {}, {shortCircuitOf({a, b})}}, "abcx", "1c5"},
+    {"short circuit: later member where the first has none", {{}, {}, {shortCircuitOf({a, b})}}, "ax", "45"},
+    {"union: longest across members", {{}, {}, {unionOf({a, b})}}, "abcx", "35"},
+    {"union: longest across members, longer in the first", {{}, {}, {unionOf({a, b})}}, "abcd", "2"},
+    {"union tie: earlier member wins", {{}, {}, {unionOf({a, c})}}, "ab", "1"},
+    {"union tie: earlier member wins, other order", {{}, {}, {unionOf({c, a})}}, "ab", "9"},
+    {"short circuit: a later member's own keys do not shadow each other",
+     {{}, {}, {shortCircuitOf({{{"x", "5"}}, a})}}, "abcd", "2"},
+    {"short circuit tie: earlier member wins", {{}, {}, {shortCircuitOf({c, a})}}, "abcd", "9cd"},
+    {"nested: union inside short circuit", {{}, {}, {shortCircuitOf({unionOf({c, b}), a})}}, "abcd", "3d"},
+    {"nested: short circuit inside union", {{}, {}, {unionOf({shortCircuitOf({c, a}), b})}}, "abcd", "3d"},
+    // Segmentation and chains.
+    {"chain: each stage takes the one before", {{}, {}, {{{"a", "b"}}, {{"b", "c"}}}}, "ab", "cc"},
+    {"no key across a segment's end", {{}, DictionaryEntries{{"ab", "-"}}, {{{"bc", "Z"}}}}, "abc", "abc"},
+    {"without segmentation keys span", {{}, {}, {{{"bc", "Z"}}}}, "abc", "aZ"},
+    {"unmatched run is one segment", {{}, DictionaryEntries{{"q", "-"}}, {{{"bc", "Z"}}}}, "bcqbc", "ZqZ"},
+    {"segment writes nothing itself", {{}, DictionaryEntries{{"ab", "-"}}, {{{"a", "1"}}}}, "ab", "1b"},
+    {"normalization comes first", {{{{"é", "e"}}}, DictionaryEntries{{"ex", "-"}}, {{{"xy", "Z"}}}}, "éxy", "exy"},
+};
+
+TEST(PhraseRulesTest, FixtureDictionaries)
+{
+    for (const RuleCase& testCase : ruleCases) {
+        EXPECT_EQ(convert(testCase.plan, testCase.input), testCase.expected) << testCase.rule;
+    }
+}
+
+TEST(PhraseRulesTest, UnchangedPassThrough)
+{
+    using namespace std::string_literals;
+    const std::string text = "a\0b\r\n\0\r丁\n\t 😀 ¢ \xEF\xBF\xBF"s;
+    for (const ConfigurationInfo& info : configurations()) {
+        auto converter = PhraseConverter::forConfiguration(info.name);
+        ASSERT_TRUE(converter);
+        EXPECT_EQ(convertWhole(*converter, text), text) << info.name;
+    }
+}
+
+TEST(PhraseRulesTest, CharactersOutsideTheBmpAndTofuRisk)
+{
+    struct Case {
+        const char* configuration;
+        bool tofu;
+        const char* input;
+        const char* expected;
+    };
+    for (const Case& testCase : std::vector<Case>{
+             {"s2t", false, "\n𣨼\n", "\n殢\n"},
+             {"t2s", false, "殢", "殢"},
+             {"t2s", true, "殢", "𣨼"},
+             {"s2t", false, "头发", "頭髮"},
+             {"s2t", false, "\xEF\xA4\x80", "豈"},  // U+F900, a compatibility ideograph, normalized
+         }) {
+        auto converter = PhraseConverter::forConfiguration(testCase.configuration, {testCase.tofu});
+        ASSERT_TRUE(converter);
+        EXPECT_EQ(convertWhole(*converter, testCase.input), testCase.expected)
+            << testCase.configuration << " " << testCase.input;
+    }
+}
+
+TEST(PhraseRulesTest, ConfigurationNames)
+{
+    const std::vector<std::string> expected = {"s2t",  "t2s",  "s2tw", "tw2s", "s2twp", "tw2sp", "s2hk", "hk2s",
+                                               "s2hkp", "hk2sp", "t2tw", "tw2t", "t2hk", "hk2t", "t2jp", "jp2t"};
+    ASSERT_EQ(configurations().size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const ConfigurationInfo& info = configurations()[i];
+        EXPECT_EQ(info.name, expected[i]);
+        EXPECT_FALSE(info.chinese.empty());
+        EXPECT_FALSE(info.english.empty());
+        EXPECT_TRUE(PhraseConverter::forConfiguration(info.name));
+        EXPECT_TRUE(PhraseConverter::forConfiguration(expected[i] + ".json", {true}));
+    }
+    for (const char* name : {"", "S2T", "s2t.ocd2", "s2t.json.json", "t2t", ".json"}) {
+        EXPECT_FALSE(PhraseConverter::forConfiguration(name)) << name;
+    }
+}
+
+TEST(PhraseRulesTest, RunTimeDictionary)
+{
+    PhraseConverter converter = PhraseConverter::withDictionary({{"后", "後"}, {"发", "發"}, {"发", "髮"}});
+    EXPECT_EQ(convertWhole(converter, "然后a发\n"), "然後a發\n");
+    EXPECT_THROW(PhraseConverter::withDictionary({{"", "x"}}), std::invalid_argument);
+    EXPECT_THROW(PhraseConverter::withDictionary({{"\xFF", "x"}}), std::invalid_argument);
+    EXPECT_THROW(PhraseConverter::withDictionary({{"a", "\xC0\x80"}}), std::invalid_argument);
+}
+
+TEST(PhraseRulesTest, InvalidInputIsRefusedAtItsFirstBadByte)
+{
+    struct Case {
+        const char* what;
+        std::string input;
+        std::uint64_t offset;
+    };
+    const std::vector<Case> cases = {
+        {"stray continuation byte", "ab\x80", 2},
+        {"stray continuation after a character", "中\xBF", 3},
+        {"overlong two bytes", "a\xC0\x80", 1},
+        {"overlong three bytes", "a\xE0\x80\x80", 1},
+        {"overlong four bytes", "\xF0\x80\x80\x80", 0},
+        {"surrogate", "xy\xED\xA0\x80", 2},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", 0},
+        {"never a lead byte", "abc\xF5\x80", 3},
+        {"cut short inside", "\xE4\xB8" "a", 0},
+        {"cut short at the end", "ab\xE4\xB8", 2},
+        {"cut short at the end, four bytes", "\xF0\xA3\xA8", 0},
+        {"after a long valid stretch", std::string(1000, 'a') + "中\xFF", 1003},
+    };
+    for (const Case& testCase : cases) {
+        for (const std::size_t pieceSize : {std::size_t(1), std::size_t(2), std::size_t(3), testCase.input.size()}) {
+            auto converter = PhraseConverter::forConfiguration("s2twp");
+            ASSERT_TRUE(converter);
+            std::string out;
+            std::optional<std::uint64_t> fault;
+            for (std::size_t at = 0; at < testCase.input.size() && !fault; at += pieceSize) {
+                fault = converter->feed(std::string_view(testCase.input).substr(at, pieceSize), out);
+            }
+            if (!fault) {
+                fault = converter->finish(out);
+            }
+            EXPECT_EQ(fault, testCase.offset) << testCase.what << ", pieces of " << pieceSize;
+            EXPECT_EQ(converter->feed("a", out), fault) << testCase.what << ": stays failed";
+            EXPECT_EQ(converter->finish(out), fault) << testCase.what << ": stays failed";
+            converter->reset();
+            EXPECT_EQ(convertWhole(*converter, "发"), "發") << testCase.what << ": usable after reset";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace harvela::phrase
