@@ -16,14 +16,20 @@ is the group's choice at any position:
   member decide.
 
 A flat dictionary is laid out for a walk over UTF-8 text:
+- the set of first bytes of keys lets the walk pass over most characters
+  without decoding them;
 - a two-level table over code points (256-code-point leaves, an all-empty
   leaf shared) gives the head of the keys that start with that character;
 - a head gives its run of entries, sorted by length in characters (longest
-  first) and then by bytes, and the set of key lengths present;
+  first) and then by bytes, the set of key lengths present, and a 256-bit
+  set over a hash of the second characters of its keys, all in one cache
+  line;
 - an entry gives the key's place in one blob of text, with its value right
   after it;
-- a bit set over a hash of each key's first two characters tells at once
-  that no key longer than one character can start here.
+- a bit set over a hash of every prefix of two or more characters of every
+  key tells, character by character, how far a key could still reach, and
+  over another hash of every such key whether one may end there: so most
+  positions are decided without a search.
 
 Usage: phrase_tables.py DATA_OPENCC_DIR OUTPUT_CPP
 """
@@ -37,13 +43,34 @@ CONFIGURATION_NAMES = ['s2t', 't2s', 's2tw', 'tw2s', 's2twp', 'tw2sp', 's2hk', '
 BLOCK = 256
 BLOCK_COUNT = 0x110000 // BLOCK
 MAX_KEY_CHARACTERS = 64
-BIGRAM_BITS = 1 << 16
+BITS_PER_PREFIX = 16  # about one look in sixteen finds a bit set by another prefix
 
 
-def bigram_hash(first, second):
-    """The bit of a key's first two code points; the same formula as in phrase/dictionary_view.h."""
-    mixed = ((first * 0x9E3779B1) ^ (second * 0x85EBCA77)) & 0xFFFFFFFF
-    return mixed >> 16
+def prefix_hashes(key):
+    """The hashes of the key's prefixes of 2, 3 … characters; the same formula as phrase/dictionary_view.h."""
+    state = (ord(key[0]) * 0x9E3779B1) & 0xFFFFFFFF
+    for c in key[1:]:
+        state = ((state ^ ord(c)) * 0x85EBCA77) & 0xFFFFFFFF
+        state ^= state >> 15
+        yield state
+
+
+def second_bit(c):
+    """The bit of a second character in its head's set; the same formula as phrase/dictionary_view.h."""
+    return ((c * 0x9E3779B1) & 0xFFFFFFFF) >> 24
+
+
+def key_hash(state):
+    """The hash that marks a whole key of two or more characters, from its prefix hash."""
+    state = (state * 0xC2B2AE35) & 0xFFFFFFFF
+    return state ^ (state >> 13)
+
+
+def prefix_bits_log2(prefix_count):
+    log2 = 6
+    while (1 << log2) < BITS_PER_PREFIX * prefix_count:
+        log2 += 1
+    return log2
 
 
 def read_dictionary(path):
@@ -123,7 +150,7 @@ def c_string(data):
 
 def int_array(name, kind, values, per_line=24):
     suffix = 'u' if kind == 'std::uint64_t' else ''
-    lines = [f'constexpr {kind} {name}[] = {{']
+    lines = [f'alignas(64) constexpr {kind} {name}[] = {{']
     for start in range(0, len(values), per_line):
         lines.append(','.join(f'{v}{suffix}' if v else '0' for v in values[start:start + per_line]) + ',')
     lines.append('};')
@@ -139,7 +166,7 @@ class Layout:
         self.leaves = [0] * BLOCK   # leaf 0: no key starts anywhere in the block
         self.heads = []
         self.entries = []
-        self.bigrams = []
+        self.prefix_bits = []
         self.dictionaries = []
 
     def add(self, name, flat):
@@ -148,12 +175,22 @@ class Layout:
             if len(key) > MAX_KEY_CHARACTERS:
                 raise ValueError(f'{name}: key longer than {MAX_KEY_CHARACTERS} characters')
             by_first.setdefault(ord(key[0]), []).append((key, value))
-        bits = [0] * (BIGRAM_BITS // 64)
-        ascii_starts = [0, 0]
+        prefixes = {key[:n] for key in flat for n in range(2, len(key) + 1)}
+        long_keys = [key for key in flat if len(key) > 1]
+        log2 = prefix_bits_log2(len(prefixes) + len(long_keys))
+        bits = [0] * ((1 << log2) // 64)
+        marks = [list(prefix_hashes(prefix))[-1] for prefix in prefixes]
+        marks += [key_hash(list(prefix_hashes(key))[-1]) for key in long_keys]
+        for mark in marks:
+            bit = mark >> (32 - log2)
+            bits[bit // 64] |= 1 << (bit % 64)
+        lead_bytes = [0, 0, 0, 0]
         head_of = {}
+        heads_at = len(self.heads)
         for first in sorted(by_first):
             keys = sorted(by_first[first], key=lambda kv: (-len(kv[0]), kv[0].encode('utf-8')))
             mask = 0
+            seconds = 0
             first_entry = len(self.entries) // 2
             for key, value in keys:
                 key_bytes, value_bytes = key.encode('utf-8'), value.encode('utf-8')
@@ -163,21 +200,23 @@ class Layout:
                 self.blob += key_bytes + value_bytes
                 mask |= 1 << (len(key) - 1)
                 if len(key) > 1:
-                    bit = bigram_hash(first, ord(key[1]))
-                    bits[bit // 64] |= 1 << (bit % 64)
-            if first < 128:
-                ascii_starts[first // 64] |= 1 << (first % 64)
-            head_of[first] = len(self.heads) // 4
+                    seconds |= 1 << second_bit(ord(key[1]))
+            lead = chr(first).encode('utf-8')[0]
+            lead_bytes[lead // 64] |= 1 << (lead % 64)
+            head_of[first] = (len(self.heads) - heads_at) // 16
+            if head_of[first] + 1 > 0xFFFF:
+                raise ValueError(f'{name}: more first characters than a leaf can number')
             self.heads += [first_entry, len(keys), mask & 0xFFFFFFFF, mask >> 32]
+            self.heads += [(seconds >> (32 * word)) & 0xFFFFFFFF for word in range(8)] + [0] * 4
         top = [0] * BLOCK_COUNT
         for block in sorted({cp // BLOCK for cp in head_of}):
             top[block] = len(self.leaves) // BLOCK
             self.leaves += [head_of[cp] + 1 if cp in head_of else 0
                             for cp in range(block * BLOCK, block * BLOCK + BLOCK)]
         self.top += top
-        self.bigrams += bits
         max_chars = max((len(k) for k in flat), default=0)
-        self.dictionaries.append((name, max_chars, len(flat), ascii_starts))
+        self.dictionaries.append((name, max_chars, len(flat), lead_bytes, len(self.prefix_bits), log2, heads_at))
+        self.prefix_bits += bits
 
 
 def compile_all(root):
@@ -226,10 +265,10 @@ def source(layout, configurations):
         start = end
     lines.append(';')
     lines += int_array('top', 'std::uint16_t', layout.top, 64)
-    lines += int_array('leaves', 'std::uint32_t', layout.leaves, 64)
+    lines += int_array('leaves', 'std::uint16_t', layout.leaves, 64)
     lines += int_array('heads', 'std::uint32_t', layout.heads)
     lines += int_array('entries', 'std::uint32_t', layout.entries)
-    lines += int_array('bigrams', 'std::uint64_t', layout.bigrams, 16)
+    lines += int_array('prefixBits', 'std::uint64_t', layout.prefix_bits, 16)
     lines.append('constexpr int stageLists[] = {')
     for _, variants in configurations:
         for normalization, _, chain in variants:
@@ -237,10 +276,10 @@ def source(layout, configurations):
     lines.append('    -1};')
     lines += ['}  // namespace', '']
     lines.append(f'const std::array<DictionaryView, {len(layout.dictionaries)}> dictionaries = {{{{')
-    for number, (name, max_chars, count, ascii_starts) in enumerate(layout.dictionaries):
-        lines.append(f'    {{"{name}", top + {number * BLOCK_COUNT}, leaves, heads, entries, blob,'
-                     f' bigrams + {number * BIGRAM_BITS // 64}, {max_chars}, {count},'
-                     f' {{{ascii_starts[0]}u, {ascii_starts[1]}u}}}},')
+    for number, (name, max_chars, count, lead_bytes, bits_at, log2, heads_at) in enumerate(layout.dictionaries):
+        lines.append(f'    {{"{name}", top + {number * BLOCK_COUNT}, leaves, heads + {heads_at}, entries, blob,'
+                     f' prefixBits + {bits_at}, {log2}, {max_chars}, {count},'
+                     f' {{{", ".join(f"{w}u" for w in lead_bytes)}}}}},')
     lines.append('}};')
     lines.append(f'const std::array<ConfigurationStages, {2 * len(configurations)}> configurationStages = {{{{')
     offset = 0

@@ -5,15 +5,19 @@
 // (read-only data, used where it lies) or built at run time:
 // - top: per 256-code-point block, the number of its leaf (leaf 0 is empty);
 // - leaves: per code point, 1 + the number of the head of the keys that start
-//   with it, or 0 when none does;
-// - heads: four numbers per head: its first entry, its entry count, and the
-//   set of key lengths in characters (bit n-1 for n characters, 64 bits in
-//   two halves); its entries are sorted longest key first, then by bytes, so
+//   with it, or 0 when none does (so at most 65535 first characters);
+// - heads: sixteen numbers (one cache line) per head: its first entry, its
+//   entry count, the set of key lengths in characters (bit n-1 for n
+//   characters, 64 bits in two halves), a 256-bit set (in eight parts) over
+//   a hash of the second characters of its keys, checked without another
+//   look-up, and four unused; its entries are sorted longest key first, then by bytes, so
 //   the one-character key, when there is one, is the last;
 // - entries: two numbers per entry: the key's offset in the blob (its value
 //   follows it), and its key bytes | value bytes << 8 | key characters << 16;
-// - bigrams: a bit set over a hash of the first two characters of every key
-//   longer than one character.
+// - prefixBits: a bit set over a hash of every prefix of two or more
+//   characters of every key, and over another hash of every such key: a
+//   walk extending a candidate character by character learns at once, mostly,
+//   that no key reaches further, or that none ends here.
 
 #include <array>
 #include <cstdint>
@@ -23,42 +27,68 @@ namespace harvela::phrase {
 
 inline constexpr std::uint32_t blockSize = 256;
 inline constexpr std::uint32_t blockCount = 0x110000 / blockSize;
-inline constexpr std::uint32_t bigramBits = 1u << 16;
 inline constexpr std::uint32_t maxKeyCharacters = 64;
+inline constexpr std::uint32_t headSize = 16;
 
-// The same formula as tools/phrase_tables.py.
-constexpr std::uint32_t bigramHash(char32_t first, char32_t second)
+// The bit of a key's second character in its head's set: the same formula as tools/phrase_tables.py.
+constexpr std::uint32_t secondCharacterBit(char32_t c)
 {
-    return ((static_cast<std::uint32_t>(first) * 0x9E3779B1u) ^ (static_cast<std::uint32_t>(second) * 0x85EBCA77u)) >>
-           16;
+    return (static_cast<std::uint32_t>(c) * 0x9E3779B1u) >> 24;
+}
+
+// The hash of a prefix, extended one character at a time: the same formula as tools/phrase_tables.py.
+constexpr std::uint32_t prefixHashStart(char32_t first)
+{
+    return static_cast<std::uint32_t>(first) * 0x9E3779B1u;
+}
+constexpr std::uint32_t prefixHashNext(std::uint32_t state, char32_t next)
+{
+    state = (state ^ static_cast<std::uint32_t>(next)) * 0x85EBCA77u;
+    return state ^ (state >> 15);
+}
+// The hash that marks a whole key of two or more characters, from its prefix hash.
+constexpr std::uint32_t keyHash(std::uint32_t state)
+{
+    state *= 0xC2B2AE35u;
+    return state ^ (state >> 13);
 }
 
 struct DictionaryView {
     std::string_view name;
     const std::uint16_t* top = nullptr;
-    const std::uint32_t* leaves = nullptr;
+    const std::uint16_t* leaves = nullptr;
     const std::uint32_t* heads = nullptr;
     const std::uint32_t* entries = nullptr;
     const char* blob = nullptr;
-    const std::uint64_t* bigrams = nullptr;
+    const std::uint64_t* prefixBits = nullptr;
+    std::uint32_t prefixBitsLog2 = 6;
     std::uint32_t maxKeyCharacters = 0;
     std::uint32_t entryCount = 0;
-    std::array<std::uint64_t, 2> asciiStarts{};  // bit c: some key starts with ASCII character c
+    std::array<std::uint64_t, 4> leadBytes{};  // bit b: some key's first byte is b
 
     // The head of the keys that start with the code point, or nullptr.
     const std::uint32_t* head(char32_t codePoint) const
     {
         const std::uint32_t leaf = top[codePoint / blockSize];
         const std::uint32_t number = leaves[leaf * blockSize + codePoint % blockSize];
-        return number == 0 ? nullptr : heads + 4 * (number - 1);
+        return number == 0 ? nullptr : heads + headSize * (number - 1);
     }
-    bool mayHaveBigram(char32_t first, char32_t second) const
+    // Whether some key may start with the prefix whose hash is state (two or more characters).
+    bool mayHavePrefix(std::uint32_t state) const
     {
-        const std::uint32_t bit = bigramHash(first, second);
-        return (bigrams[bit / 64] >> (bit % 64)) & 1u;
+        const std::uint32_t bit = state >> (32 - prefixBitsLog2);
+        return (prefixBits[bit / 64] >> (bit % 64)) & 1u;
     }
-    bool asciiStartsKey(unsigned char c) const { return (asciiStarts[c / 64] >> (c % 64)) & 1u; }
-    bool anyAsciiStarts() const { return (asciiStarts[0] | asciiStarts[1]) != 0; }
+    // Whether some key may be the prefix whose hash is state (two or more characters).
+    bool mayHaveKey(std::uint32_t state) const { return mayHavePrefix(keyHash(state)); }
+    // Whether some key of the head may have c as its second character.
+    static bool mayHaveSecond(const std::uint32_t* head, char32_t c)
+    {
+        const std::uint32_t bit = secondCharacterBit(c);
+        return (head[4 + bit / 32] >> (bit % 32)) & 1u;
+    }
+    bool mayStartKey(unsigned char lead) const { return (leadBytes[lead / 64] >> (lead % 64)) & 1u; }
+    bool anyAsciiStarts() const { return (leadBytes[0] | leadBytes[1]) != 0; }
 
     std::string_view key(std::uint32_t entry) const
     {

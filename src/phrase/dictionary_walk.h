@@ -56,36 +56,43 @@ enum class Found { match, noKey, needMoreText };
 inline Found longestKey(const DictionaryView& dictionary, const std::uint32_t* head, std::string_view text,
                         std::size_t firstLength, bool textEnds, std::uint32_t& entry)
 {
-    std::uint64_t lengths = head[2] | (std::uint64_t(head[3]) << 32);
+    const std::uint64_t lengths = head[2] | (std::uint64_t(head[3]) << 32);
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    // Extend the candidate one character at a time while some key may still start with it.
+    std::uint32_t reach = 1;  // characters some key may span
+    std::size_t ends[maxKeyCharacters + 1];
+    std::uint32_t states[maxKeyCharacters + 1];
+    ends[1] = firstLength;
     if (lengths > 1) {
-        if (firstLength >= text.size()) {
-            if (!textEnds) {
-                return Found::needMoreText;
+        const std::uint32_t longest = 64 - static_cast<std::uint32_t>(__builtin_clzll(lengths));
+        std::uint32_t state = prefixHashStart(decodeAt(p));
+        while (reach < longest) {
+            if (ends[reach] >= text.size()) {
+                if (!textEnds) {
+                    return Found::needMoreText;
+                }
+                break;
             }
-            lengths &= 1;
-        } else if (!dictionary.mayHaveBigram(decodeAt(p), decodeAt(p + firstLength))) {
-            lengths &= 1;
+            const unsigned char* next = p + ends[reach];
+            const char32_t c = decodeAt(next);
+            if (reach == 1 && !DictionaryView::mayHaveSecond(head, c)) {
+                break;
+            }
+            state = prefixHashNext(state, c);
+            if (!dictionary.mayHavePrefix(state)) {
+                break;
+            }
+            ends[reach + 1] = ends[reach] + sequenceLength(*next);
+            states[reach + 1] = state;
+            ++reach;
         }
     }
-    if (lengths > 1) {
-        // The byte ends of the next characters, as far as the longest key could reach.
-        const std::uint32_t longest = 64 - static_cast<std::uint32_t>(__builtin_clzll(lengths));
-        std::size_t ends[maxKeyCharacters + 1];
-        ends[1] = firstLength;
-        std::uint32_t available = 1;
-        while (available < longest && ends[available] < text.size()) {
-            ends[available + 1] = ends[available] + sequenceLength(p[ends[available]]);
-            ++available;
-        }
-        if (available < longest && !textEnds) {
-            return Found::needMoreText;
-        }
+    if (reach > 1) {
         const std::uint32_t first = head[0];
         const std::uint32_t* begin = dictionary.entries + 2 * first;
         const std::uint32_t count = head[1];
-        for (std::uint32_t n = std::min(longest, available); n >= 2; --n) {
-            if (((lengths >> (n - 1)) & 1u) == 0) {
+        for (std::uint32_t n = reach; n >= 2; --n) {
+            if (((lengths >> (n - 1)) & 1u) == 0 || !dictionary.mayHaveKey(states[n])) {
                 continue;
             }
             const std::string_view wanted = text.substr(0, ends[n]);
@@ -149,15 +156,27 @@ std::size_t walkDictionary(const DictionaryView& dictionary, std::string_view te
                 p = skipAscii(p + 1, end);
                 continue;
             }
-            if (!dictionary.asciiStartsKey(lead)) {
+            if (!dictionary.mayStartKey(lead)) {
                 ++p;
                 continue;
             }
         }
         const std::size_t length = sequenceLength(lead);
+        if (!dictionary.mayStartKey(lead) && lead != 0xE2) {  // E2: description operators start so
+            p += length;
+            continue;
+        }
         const char32_t c = decodeAt(p);
         const std::uint32_t* head = dictionary.head(c);
         const std::string_view rest(reinterpret_cast<const char*>(p), static_cast<std::size_t>(end - p));
+        if (head != nullptr && head[2] == 1 && head[3] == 0) {
+            // Only a one-character key starts here: its value, with no search.
+            flushRun();
+            sink.matched(std::string_view(reinterpret_cast<const char*>(p), length), dictionary.value(head[0]));
+            p += length;
+            run = p;
+            continue;
+        }
         if (head != nullptr) {
             std::uint32_t entry = 0;
             const Found found = longestKey(dictionary, head, rest, length, textEnds, entry);

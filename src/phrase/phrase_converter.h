@@ -45,6 +45,7 @@ public:
     // A converter that follows a plan made at run time (fixture dictionaries, groups).
     explicit PhraseConverter(std::shared_ptr<const Plan> plan);
 
+    // A copy shares the plan (never the tables themselves) and starts with no input.
     PhraseConverter(const PhraseConverter& other);
     PhraseConverter& operator=(const PhraseConverter& other);
     PhraseConverter(PhraseConverter&& other) noexcept;

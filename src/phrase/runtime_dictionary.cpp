@@ -64,7 +64,7 @@ DictionaryEntries shortCircuitOf(const std::vector<DictionaryEntries>& members)
 }
 
 RuntimeDictionary::RuntimeDictionary(const DictionaryEntries& entries, std::string name)
-    : name_(std::move(name)), top_(blockCount, 0), leaves_(blockSize, 0), bigrams_(bigramBits / 64, 0)
+    : name_(std::move(name)), top_(blockCount, 0), leaves_(blockSize, 0)
 {
     struct Entry {
         std::string_view key;
@@ -91,12 +91,13 @@ RuntimeDictionary::RuntimeDictionary(const DictionaryEntries& entries, std::stri
         byFirst[decodeAt(reinterpret_cast<const unsigned char*>(key.data()))].push_back({key, value, characters});
     }
     std::unordered_map<char32_t, std::uint32_t> headOf;
-    std::array<std::uint64_t, 2> asciiStarts{};
+    std::array<std::uint64_t, 4> leadBytes{};
     for (auto& [first, group] : byFirst) {
         std::sort(group.begin(), group.end(), [](const Entry& a, const Entry& b) {
             return a.characters != b.characters ? a.characters > b.characters : a.key < b.key;
         });
         std::uint64_t lengths = 0;
+        std::array<std::uint32_t, 8> seconds{};
         const auto firstEntry = static_cast<std::uint32_t>(entries_.size() / 2);
         for (const Entry& entry : group) {
             entries_.push_back(static_cast<std::uint32_t>(blob_.size()));
@@ -106,16 +107,46 @@ RuntimeDictionary::RuntimeDictionary(const DictionaryEntries& entries, std::stri
             lengths |= std::uint64_t(1) << (entry.characters - 1);
             if (entry.characters > 1) {
                 const auto* p = reinterpret_cast<const unsigned char*>(entry.key.data());
-                const std::uint32_t bit = bigramHash(first, decodeAt(p + sequenceLength(p[0])));
-                bigrams_[bit / 64] |= std::uint64_t(1) << (bit % 64);
+                const std::uint32_t bit = secondCharacterBit(decodeAt(p + sequenceLength(p[0])));
+                seconds[bit / 32] |= std::uint32_t(1) << (bit % 32);
             }
         }
-        if (first < 128) {
-            asciiStarts[first / 64] |= std::uint64_t(1) << (first % 64);
+        const auto lead = static_cast<unsigned char>(group.front().key[0]);
+        leadBytes[lead / 64] |= std::uint64_t(1) << (lead % 64);
+        headOf[first] = static_cast<std::uint32_t>(heads_.size() / headSize);
+        if (headOf[first] + 1 > 0xFFFF) {
+            throw std::invalid_argument("dictionary with more first characters than a leaf can number");
         }
-        headOf[first] = static_cast<std::uint32_t>(heads_.size() / 4);
         heads_.insert(heads_.end(), {firstEntry, static_cast<std::uint32_t>(group.size()),
                                      static_cast<std::uint32_t>(lengths), static_cast<std::uint32_t>(lengths >> 32)});
+        heads_.insert(heads_.end(), seconds.begin(), seconds.end());
+        heads_.insert(heads_.end(), {0, 0, 0, 0});
+    }
+    // Every prefix of two or more characters and every such key, in a bit set of about sixteen bits each.
+    std::vector<std::uint32_t> prefixHashes;
+    for (const auto& [first, group] : byFirst) {
+        for (const Entry& entry : group) {
+            const auto* p = reinterpret_cast<const unsigned char*>(entry.key.data());
+            std::uint32_t state = prefixHashStart(first);
+            for (std::size_t at = sequenceLength(p[0]); at < entry.key.size(); at += sequenceLength(p[at])) {
+                state = prefixHashNext(state, decodeAt(p + at));
+                prefixHashes.push_back(state);
+            }
+            if (entry.characters > 1) {
+                prefixHashes.push_back(keyHash(state));
+            }
+        }
+    }
+    std::sort(prefixHashes.begin(), prefixHashes.end());
+    prefixHashes.erase(std::unique(prefixHashes.begin(), prefixHashes.end()), prefixHashes.end());
+    std::uint32_t log2 = 6;
+    while ((std::size_t(1) << log2) < 16 * prefixHashes.size()) {
+        ++log2;
+    }
+    prefixBits_.assign((std::size_t(1) << log2) / 64, 0);
+    for (const std::uint32_t state : prefixHashes) {
+        const std::uint32_t bit = state >> (32 - log2);
+        prefixBits_[bit / 64] |= std::uint64_t(1) << (bit % 64);
     }
     for (const auto& [first, head] : headOf) {
         std::uint16_t& leaf = top_[first / blockSize];
@@ -123,12 +154,12 @@ RuntimeDictionary::RuntimeDictionary(const DictionaryEntries& entries, std::stri
             leaf = static_cast<std::uint16_t>(leaves_.size() / blockSize);
             leaves_.resize(leaves_.size() + blockSize, 0);
         }
-        leaves_[std::size_t(leaf) * blockSize + first % blockSize] = head + 1;
+        leaves_[std::size_t(leaf) * blockSize + first % blockSize] = static_cast<std::uint16_t>(head + 1);
     }
     view_ = DictionaryView{name_,          top_.data(),     leaves_.data(),
                            heads_.data(),  entries_.data(), blob_.data(),
-                           bigrams_.data(), longest,        static_cast<std::uint32_t>(entries_.size() / 2),
-                           asciiStarts};
+                           prefixBits_.data(), log2, longest,        static_cast<std::uint32_t>(entries_.size() / 2),
+                           leadBytes};
 }
 
 }  // namespace harvela::phrase

@@ -2,8 +2,8 @@
 // Prints what is compiled in, for compiled_tables_check.py to hold against
 // data/opencc: each configuration's stages, then each flat dictionary with
 // every entry reached through its code-point table. Checks on the way that
-// the layout is whole: each entry sits under its first character, its length
-// and first two characters are flagged, and walking the key alone matches it.
+// the layout is whole: each entry sits under its first character, its length,
+// its prefixes and itself are flagged, and walking the key alone matches it.
 //
 // Output lines: "configuration NAME TOFU", "normalization EXPR", "segmentation
 // EXPR|-", "chain EXPR", "dictionary EXPR COUNT", then COUNT lines "KEY<TAB>VALUE".
@@ -62,8 +62,18 @@ void dump(const DictionaryView& dictionary)
             if (((lengths >> (characters - 1)) & 1u) == 0) {
                 fail(dictionary, key, "length not flagged in its head");
             }
-            if (characters > 1 && !dictionary.mayHaveBigram(c, decodeAt(p + sequenceLength(p[0])))) {
-                fail(dictionary, key, "first two characters not flagged");
+            if (characters > 1 && !DictionaryView::mayHaveSecond(head, decodeAt(p + sequenceLength(p[0])))) {
+                fail(dictionary, key, "second character not flagged in its head");
+            }
+            std::uint32_t state = prefixHashStart(c);
+            for (std::size_t at = sequenceLength(p[0]); at < key.size(); at += sequenceLength(p[at])) {
+                state = prefixHashNext(state, decodeAt(p + at));
+                if (!dictionary.mayHavePrefix(state)) {
+                    fail(dictionary, key, "a prefix not flagged");
+                }
+            }
+            if (characters > 1 && !dictionary.mayHaveKey(state)) {
+                fail(dictionary, key, "the key not flagged");
             }
             OnlyMatch walked;
             walkDictionary(dictionary, key, true, walked);

@@ -115,7 +115,7 @@ TEST(PhraseRulesTest, UnchangedPassThrough)
     }
 }
 
-TEST(PhraseRulesTest, CharactersOutsideTheBmpAndTofuRisk)
+TEST(PhraseRulesTest, BuiltInConfigurationsOnChosenCharacters)
 {
     struct Case {
         const char* configuration;
@@ -129,6 +129,8 @@ TEST(PhraseRulesTest, CharactersOutsideTheBmpAndTofuRisk)
              {"t2s", true, "殢", "𣨼"},
              {"s2t", false, "头发", "頭髮"},
              {"s2t", false, "\xEF\xA4\x80", "豈"},  // U+F900, a compatibility ideograph, normalized
+             {"s2t", false, "⿰头发头发", "⿰头发頭髮"},   // a description sequence is one unit
+             {"s2twp", false, "⿱⿰头发发头发", "⿱⿰头发发頭髮"},  // and one segment's worth of unmatched text
          }) {
         auto converter = PhraseConverter::forConfiguration(testCase.configuration, {testCase.tofu});
         ASSERT_TRUE(converter);
