@@ -169,17 +169,15 @@ std::size_t walkDictionary(const DictionaryView& dictionary, std::string_view te
         const char32_t c = decodeAt(p);
         const std::uint32_t* head = dictionary.head(c);
         const std::string_view rest(reinterpret_cast<const char*>(p), static_cast<std::size_t>(end - p));
-        if (head != nullptr && head[2] == 1 && head[3] == 0) {
-            // Only a one-character key starts here: its value, with no search.
-            flushRun();
-            sink.matched(std::string_view(reinterpret_cast<const char*>(p), length), dictionary.value(head[0]));
-            p += length;
-            run = p;
-            continue;
-        }
         if (head != nullptr) {
-            std::uint32_t entry = 0;
-            const Found found = longestKey(dictionary, head, rest, length, textEnds, entry);
+            // Most positions are decided by the head alone: only a one-character key, or no key whose
+            // second character is the next one. The rest need the search.
+            const bool onlyOneCharacter = (head[2] == 1 && head[3] == 0) ||
+                                          (p + length < end && !DictionaryView::mayHaveSecond(head, decodeAt(p + length)));
+            std::uint32_t entry = head[0] + head[1] - 1;
+            const Found found = !onlyOneCharacter ? longestKey(dictionary, head, rest, length, textEnds, entry)
+                                : (head[2] & 1u) != 0 ? Found::match
+                                                      : Found::noKey;
             if (found == Found::needMoreText) {
                 break;
             }

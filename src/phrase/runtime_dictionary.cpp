@@ -45,13 +45,14 @@ DictionaryEntries shortCircuitOf(const std::vector<DictionaryEntries>& members)
     std::unordered_set<std::string> taken;
     for (const DictionaryEntries& member : members) {
         DictionaryEntries added;
-        for (const auto& [key, value] : member) {
+        for (const auto& entry : member) {
+            const std::string& key = entry.first;
             const std::vector<std::size_t> ends = characterEnds(key);
             const bool shadowed = std::any_of(ends.begin(), ends.end(), [&](std::size_t end) {
                 return taken.count(key.substr(0, end)) != 0;
             });
             if (!shadowed) {
-                added.emplace_back(key, value);
+                added.push_back(entry);
             }
         }
         for (auto& [key, value] : added) {

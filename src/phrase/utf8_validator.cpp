@@ -25,6 +25,12 @@ Utf8Check checkUtf8(std::string_view bytes)
             ++i;
             continue;
         }
+        // Most of Chinese text: three bytes whose lead has no narrower second-byte range.
+        if (lead >= 0xE1 && lead != 0xED && lead <= 0xEF && i + 2 < size && (p[i + 1] & 0xC0) == 0x80 &&
+            (p[i + 2] & 0xC0) == 0x80) {
+            i += 3;
+            continue;
+        }
         std::size_t length = 0;
         unsigned char low = 0x80;   // the range of the second byte; later bytes are 80..BF
         unsigned char high = 0xBF;
