@@ -6,10 +6,16 @@
 //   GBK-table approach) and against `opencc -c s2t.json` (timed on a 16 MB
 //   slice and scaled), with the program's peak RSS;
 // - the same on the text in GB18030, where no decoding is needed;
-// - amount on 1 M lines, against the same conversions made in this process.
+// - amount on 1 M lines, against the same conversions made in this process;
+// - phrases s2t, s2twp and t2s, and to-traditional / to-simplified, on
+//   OpenCC's zuozhuan.txt and on the modern prose, each against
+//   `opencc -c X.json` on the same text: CPU time ratio and MB/s (the program
+//   on 128 MB, opencc on a 16 MB slice of it, scaled), the program's peak RSS
+//   on the 128 MB files, and a one-line conversion as a whole process.
 // Each time is the best of a few runs, as the machine is shared; CPU times
 // (all processes of a command) are less disturbed by other work than wall times.
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -20,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -89,13 +96,12 @@ Run bestRun(const std::string& command, const fs::path& folder)
     return best;
 }
 
-// The benchmark's prose, repeated to size; made once and kept in the build folder.
-void writeProse(const fs::path& path, std::size_t size)
+// A text repeated to size, cut at a line break; made once and kept in the build folder.
+void writeRepeated(const fs::path& path, const std::string& prose, std::size_t size)
 {
-    if (fs::exists(path) && fs::file_size(path) == size) {
+    if (fs::exists(path) && fs::file_size(path) <= size && fs::file_size(path) + prose.size() > size) {
         return;
     }
-    const std::string& prose = harvela::sampleTexts().utf8;
     std::ofstream file(path, std::ios::binary);
     std::size_t written = 0;
     while (written < size) {
@@ -112,6 +118,12 @@ void writeProse(const fs::path& path, std::size_t size)
     }
     file.close();
     fs::resize_file(path, written);
+}
+
+// The benchmark's prose, repeated to size.
+void writeProse(const fs::path& path, std::size_t size)
+{
+    writeRepeated(path, harvela::sampleTexts().utf8, size);
 }
 
 std::vector<std::string> amounts()
@@ -173,6 +185,173 @@ StepSeconds stepSeconds(const std::string& utf8)
 std::string quoted(const fs::path& path)
 {
     return "'" + path.string() + "'";
+}
+
+// The wall time of the best of a few runs of a program started straight
+// from this process (no shell), reading input and writing to /dev/null: the
+// time a user waits for a one-line conversion.
+double bestProcessSeconds(const std::vector<std::string>& arguments, const fs::path& input, int runs)
+{
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    double best = 0;
+    for (int run = 0; run < runs; ++run) {
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_addopen(&files, 0, input.c_str(), O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+        const auto start = std::chrono::steady_clock::now();
+        pid_t child = 0;
+        if (posix_spawnp(&child, argv[0], &files, nullptr, argv.data(), environ) != 0) {
+            std::fprintf(stderr, "cannot start: %s\n", argv[0]);
+            std::exit(1);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        posix_spawn_file_actions_destroy(&files);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            std::fprintf(stderr, "failed: %s\n", argv[0]);
+            std::exit(1);
+        }
+        best = run == 0 ? seconds : std::min(best, seconds);
+    }
+    return best;
+}
+
+std::string readWhole(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// One text of the phrase figures: 16 MB in its simplified and traditional
+// forms, and each form repeated eight times to 128 MB.
+struct BenchText {
+    const char* name;
+    fs::path simplified;
+    fs::path traditional;  // made with opencc -c s2t.json
+    fs::path simplifiedLarge;
+    fs::path traditionalLarge;
+};
+
+BenchText prepareText(const char* name, const std::string& text, const std::string& stem, const fs::path& folder)
+{
+    BenchText prepared{name, folder / (stem + "-16mb.txt"), folder / (stem + "-16mb-traditional.txt"),
+                       folder / (stem + "-128mb.txt"), folder / (stem + "-128mb-traditional.txt")};
+    writeRepeated(prepared.simplified, text, kOpenCcSliceSize);
+    runCommand("opencc -c s2t.json -i " + quoted(prepared.simplified) + " -o " + quoted(prepared.traditional), folder);
+    for (const auto& [slice, large] : {std::pair{prepared.simplified, prepared.simplifiedLarge},
+                                       std::pair{prepared.traditional, prepared.traditionalLarge}}) {
+        runCommand("for i in 1 2 3 4 5 6 7 8; do cat " + quoted(slice) + "; done > " + quoted(large), folder);
+    }
+    return prepared;
+}
+
+// One line of the closing table: a measure, today's figure, the goal, met or not.
+struct Figure {
+    std::string measure;
+    double value;
+    const char* unit;  // "x" for a ratio, "MB" for memory
+    double goal;
+    bool atLeast;  // the goal is a least value (a speed-up), else a most value
+};
+
+void printFigures(const std::vector<Figure>& figures)
+{
+    std::printf("\n%-72s %10s %10s\n", "measure", "today", "goal");
+    for (const Figure& figure : figures) {
+        const bool met = figure.atLeast ? figure.value >= figure.goal : figure.value <= figure.goal;
+        std::printf("%-72s %9.*f%s %s %6.*f%s%s\n", figure.measure.c_str(), figure.value < 10 ? 2 : 0, figure.value,
+                    figure.unit, figure.atLeast ? ">=" : "<=", figure.goal < 1 ? 1 : 0, figure.goal, figure.unit,
+                    met ? "" : "  (not met)");
+    }
+}
+
+// phrases and the character commands against opencc, on each text.
+std::vector<Figure> phraseFigures(const std::string& program, const fs::path& folder)
+{
+    const fs::path output = folder / "harvela-convert-phrases-output.txt";
+    const BenchText texts[] = {
+        prepareText("zuozhuan.txt", readWhole(HARVELA_ZUOZHUAN), "zuozhuan", folder),
+        prepareText("modern prose", harvela::sampleTexts().utf8, "prose", folder),
+    };
+    struct Configuration {
+        const char* name;
+        double goal;
+        const char* characterCommand;  // the window's conversion in the same direction, if any
+    };
+    const Configuration configurations[] = {{"s2t", 100, "to-traditional"}, {"s2twp", 50, nullptr},
+                                            {"t2s", 100, "to-simplified"}};
+    std::vector<Figure> figures;
+    long peakRssKilobytes = 0;
+    for (const BenchText& text : texts) {
+        const double sliceMegabytes = static_cast<double>(fs::file_size(text.simplified)) / kMegabyte;
+        for (const Configuration& configuration : configurations) {
+            const bool fromTraditional = configuration.name[0] == 't';
+            const fs::path& slice = fromTraditional ? text.traditional : text.simplified;
+            const fs::path& large = fromTraditional ? text.traditionalLarge : text.simplifiedLarge;
+            const double scale = static_cast<double>(fs::file_size(large)) / static_cast<double>(fs::file_size(slice));
+            const double largeMegabytes = static_cast<double>(fs::file_size(large)) / kMegabyte;
+            runCommand("cat " + quoted(large) + " > /dev/null", folder);  // into the page cache
+            const Run openCc = bestRun("opencc -c " + std::string(configuration.name) + ".json -i " + quoted(slice)
+                                           + " -o " + quoted(output),
+                                       folder);
+            const Run phrases = bestRun(program + " phrases " + configuration.name + " " + quoted(large) + " -o "
+                                            + quoted(output),
+                                        folder);
+            peakRssKilobytes = std::max(peakRssKilobytes, phrases.peakRssKilobytes);
+            const double ratio = openCc.cpuSeconds * scale / phrases.cpuSeconds;
+            std::printf("phrases %s, %s: %.0f MB/s (%.2f s for %.0f MB, %.2f s CPU); opencc -c %s.json %.1f MB/s "
+                        "(%.2f s for %.0f MB, %.2f s CPU); %.0fx in CPU time (goal >= %.0fx)\n",
+                        configuration.name, text.name, largeMegabytes / phrases.seconds, phrases.seconds,
+                        largeMegabytes, phrases.cpuSeconds, configuration.name, sliceMegabytes / openCc.seconds,
+                        openCc.seconds, sliceMegabytes, openCc.cpuSeconds, ratio, configuration.goal);
+            figures.push_back({"phrases " + std::string(configuration.name) + " against opencc, " + text.name
+                                   + ", CPU time",
+                               ratio, "x", configuration.goal, true});
+            if (configuration.characterCommand != nullptr) {
+                const Run characters = bestRun(program + " " + configuration.characterCommand + " " + quoted(large)
+                                                   + " -o " + quoted(output),
+                                               folder);
+                peakRssKilobytes = std::max(peakRssKilobytes, characters.peakRssKilobytes);
+                const double characterRatio = openCc.cpuSeconds * scale / characters.cpuSeconds;
+                std::printf("%s, %s: %.0f MB/s (%.2f s for %.0f MB, %.2f s CPU); %.0fx opencc -c %s.json in CPU "
+                            "time (goal >= 100x)\n",
+                            configuration.characterCommand, text.name, largeMegabytes / characters.seconds,
+                            characters.seconds, largeMegabytes, characters.cpuSeconds, characterRatio,
+                            configuration.name);
+                figures.push_back({std::string(configuration.characterCommand) + " against opencc -c "
+                                       + configuration.name + ".json, " + text.name + ", CPU time",
+                                   characterRatio, "x", 100, true});
+            }
+        }
+    }
+    std::printf("peak RSS of harvela-convert on the 128 MB files: %.1f MB (goal <= 16 MB)\n",
+                static_cast<double>(peakRssKilobytes) / 1024.0);
+    figures.push_back({"peak RSS of phrases and the character commands, 128 MB", static_cast<double>(peakRssKilobytes) / 1024.0,
+                       " MB", 16, false});
+
+    // One line, as a whole process each: start-up is most of it.
+    const fs::path line = folder / "harvela-convert-one-line.txt";
+    std::ofstream(line, std::ios::binary) << "头发和面条，后台里面的数据库。\n";
+    constexpr int kOneLineRuns = 20;
+    for (const Configuration& configuration : configurations) {
+        const double ours =
+            bestProcessSeconds({HARVELA_CONVERT, "phrases", configuration.name}, line, kOneLineRuns);
+        const double theirs = bestProcessSeconds(
+            {"opencc", "-c", std::string(configuration.name) + ".json"}, line, kOneLineRuns);
+        std::printf("one line, phrases %s: %.1f ms; opencc %.1f ms; %.2fx its time (goal <= 0.2x)\n",
+                    configuration.name, ours * 1000, theirs * 1000, ours / theirs);
+        figures.push_back({"one line as a whole process, phrases " + std::string(configuration.name)
+                               + " against opencc",
+                           ours / theirs, "x", 0.2, false});
+    }
+    fs::remove(output);
+    return figures;
 }
 
 }  // namespace
@@ -253,5 +432,8 @@ int main()
                 wordBytes);
     fs::remove(output);
     fs::remove(proseGb18030);
+
+    std::printf("\n");
+    printFigures(phraseFigures(program, folder));
     return 0;
 }

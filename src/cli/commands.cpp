@@ -2,13 +2,16 @@
 #include "cli/commands.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
 
 #include "cli/amount_line.h"
 #include "cli/input_file.h"
 #include "cli/output_file.h"
+#include "cli/phrase_filter.h"
 #include "cli/progress.h"
 #include "cli/text_codec.h"
 #include "text/gbk_codec.h"
@@ -184,6 +187,36 @@ int runTextFilter(TextConversion conversion, const RunOptions& options)
         return kExitUsage;
     }
     return runInChunks(textFilterSteps(*codec, conversion), options, OutputFile::Delivery::AsItComes);
+}
+
+int runPhrases(const std::string& configuration, bool includeTofuRiskDictionaries, const RunOptions& options)
+{
+    std::optional<phrase::PhraseConverter> converter =
+        phrase::PhraseConverter::forConfiguration(configuration, {.includeTofuRiskDictionaries = includeTofuRiskDictionaries});
+    if (!converter) {
+        report("phrases: unknown configuration \"" + configuration + "\"; one of " + configurationNames());
+        return kExitUsage;
+    }
+    const std::optional<ChunkSteps> steps = phraseSteps(std::move(*converter), options.encoding);
+    if (!steps) {
+        report("--encoding " + options.encoding + ": unknown encoding");
+        return kExitUsage;
+    }
+    return runInChunks(*steps, options, OutputFile::Delivery::AsItComes);
+}
+
+int runPhraseList()
+{
+    for (const phrase::ConfigurationInfo& configuration : phrase::configurations()) {
+        std::printf("%-6.*s %.*s / %.*s\n", static_cast<int>(configuration.name.size()), configuration.name.data(),
+                    static_cast<int>(configuration.chinese.size()), configuration.chinese.data(),
+                    static_cast<int>(configuration.english.size()), configuration.english.data());
+    }
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        report(std::string("standard output: ") + std::strerror(errno));
+        return kExitFailed;
+    }
+    return kExitSuccess;
 }
 
 int runReencoding(Reencoding reencoding, const RunOptions& options)

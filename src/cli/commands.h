@@ -30,6 +30,11 @@ struct RunOptions {
 };
 
 int runTextFilter(TextConversion conversion, const RunOptions& options);
+// phrases CONFIG: configuration is one of OpenCC's names ("s2t", "s2t.json"),
+// reported as a usage error when it is not.
+int runPhrases(const std::string& configuration, bool includeTofuRiskDictionaries, const RunOptions& options);
+// phrases --list: each configuration with what it does, in Chinese and English.
+int runPhraseList();
 int runReencoding(Reencoding reencoding, const RunOptions& options);
 // Converts each of amounts, or each line of standard input when there are none.
 int runAmount(const std::vector<std::string>& amounts, const RunOptions& options);

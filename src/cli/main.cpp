@@ -10,9 +10,11 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/phrase_filter.h"
 #include "cli/signal_cleanup.h"
 #include "cli/start_up.h"
 
@@ -21,11 +23,13 @@ namespace {
 using namespace harvela::cli;
 
 constexpr const char* kProgramHelp =
-    "Harvela 的四种转换，用于文件和管道：人民币金额大写、简繁转换、火星文、UTF-8 与 GB2312 互转。\n"
+    "Harvela 的四种转换，用于文件和管道：人民币金额大写、简繁转换、火星文、UTF-8 与 GB2312 互转；"
+    "另有按词的简繁转换（phrases，结果与 OpenCC 相同）。\n"
     "读取所给文件（依次，如 cat），没有文件或文件为 - 时读取标准输入；写到标准输出或 -o 文件。\n"
     "退出状态：0 成功，1 转换失败，2 用法错误。\n\n"
     "The four conversions of Harvela for files and pipes: amounts in Chinese capitals, simplified <-> "
-    "traditional, Martian text, UTF-8 <-> GB2312.\n"
+    "traditional, Martian text, UTF-8 <-> GB2312; and simplified <-> traditional by phrases (phrases, with "
+    "OpenCC's output).\n"
     "Reads the named files in order (like cat), or standard input when there are none or a file is -; "
     "writes to standard output or to -o FILE.\n"
     "Exit status: 0 success, 1 a failed conversion, 2 a usage error.";
@@ -196,6 +200,58 @@ int main(int argc, char** argv)
         const TextConversion conversion = entry.conversion;
         command->callback([&options, &status, conversion] { status = runTextFilter(conversion, options); });
     }
+
+    // to-traditional --phrases and to-simplified --phrases: phrases s2t and t2s.
+    bool byPhrases = false;
+    bool includeTofuRisk = false;
+    const auto tofuRiskHelp = "也用可能显示为豆腐块（□）的字典\nAlso use the dictionaries whose characters common fonts may lack";
+    for (const auto& [name, configuration, conversion] :
+         {std::tuple{"to-traditional", "s2t", TextConversion::toTraditional},
+          std::tuple{"to-simplified", "t2s", TextConversion::toSimplified}}) {
+        CLI::App* command = app.get_subcommand(name);
+        command->add_flag("--phrases", byPhrases,
+                          std::string("按词转换，同 phrases ") + configuration + "\nConvert by phrases, as phrases "
+                              + configuration);
+        command->add_flag("--include-tofu-risk-dictionaries", includeTofuRisk, tofuRiskHelp)->needs("--phrases");
+        command->callback([&options, &status, &byPhrases, &includeTofuRisk, configuration, conversion] {
+            status = byPhrases ? runPhrases(configuration, includeTofuRisk, options) : runTextFilter(conversion, options);
+        });
+    }
+
+    CLI::App* phrases = app.add_subcommand(
+        "phrases",
+        "按词转换，用 OpenCC 的某一配置（CONFIG，如 s2t、s2twp、t2s），结果与 OpenCC 相同；供人阅读的文本用此命令。\n"
+        "Converts by phrases with one of OpenCC's configurations (CONFIG, such as s2t, s2twp, t2s), with OpenCC's "
+        "output; for text that people will read.");
+    std::string configuration;
+    bool listConfigurations = false;
+    phrases->add_flag("--list", listConfigurations, "列出各配置及其说明\nList the configurations and what they do");
+    phrases->add_option("CONFIG", configuration,
+                        "配置名称（可带 .json），见 --list\nConfiguration name (.json may follow); see --list");
+    phrases->add_option("--encoding", options.encoding,
+                        "输入与输出的编码：UTF-8（默认）或 iconv 认识的任何名称\n"
+                        "Encoding of input and output: UTF-8 (default) or any name iconv knows")
+        ->type_name("ENC")
+        ->check(kNotEmpty);
+    phrases->add_flag("--include-tofu-risk-dictionaries", includeTofuRisk, tofuRiskHelp);
+    addOutputOptions(*phrases, options);
+    addInputFiles(*phrases, options);
+    phrases->callback([&] {
+        if (configuration.empty() && !listConfigurations && !options.afterSeparator.empty()) {
+            // "phrases -- s2t FILE": the first operand is still the configuration.
+            configuration = options.afterSeparator.front();
+            options.afterSeparator.erase(options.afterSeparator.begin());
+        }
+        if (listConfigurations) {
+            status = runPhraseList();
+        } else if (configuration.empty()) {
+            std::fprintf(stderr, "harvela-convert: phrases: CONFIG is required, one of %s\n",
+                         configurationNames().c_str());
+            status = kExitUsage;
+        } else {
+            status = runPhrases(configuration, includeTofuRisk, options);
+        }
+    });
 
     const Command<Reencoding> reencodings[] = {
         {"utf8-to-gb2312",

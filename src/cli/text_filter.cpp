@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "cli/text_codec.h"
+#include "cli/utf8_character_filter.h"
 #include "cli/zero_free_stretches.h"
 #include "convert/convert_characters.h"
 #include "convert/martian_text.h"
@@ -102,6 +103,12 @@ void convertGbkText(std::string& gbk, TextConversion conversion)
 
 ChunkSteps textFilterSteps(TextCodec& codec, TextConversion conversion)
 {
+    // UTF-8 in and out: the character tables straight over UTF-8, without
+    // the step through GBK and back.
+    const bool characters = conversion == TextConversion::toTraditional || conversion == TextConversion::toSimplified;
+    if (characters && codec.name() == "UTF-8") {
+        return utf8CharacterSteps(characterKind(conversion));
+    }
     // The reading thread decodes and converts, the writing thread encodes:
     // the two halves of the work take about the same time.
     return ChunkSteps{

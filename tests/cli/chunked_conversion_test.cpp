@@ -9,15 +9,18 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "cli/chunked_pipeline.h"
 #include "cli/input_file.h"
 #include "cli/output_file.h"
+#include "cli/phrase_filter.h"
 #include "cli/progress.h"
 #include "cli/reencode.h"
 #include "cli/text_codec.h"
 #include "cli/text_filter.h"
+#include "every_character.h"
 #include "memory_box.h"
 #include "scratch_folder.h"
 #include "text/gbk_codec.h"
@@ -125,6 +128,44 @@ INSTANTIATE_TEST_SUITE_P(
                     FilterCase{"UTF-7", TextConversion::toTraditional},
                     FilterCase{"UTF-7", TextConversion::fromMartian}));
 
+// Phrases cut anywhere: a long line is held back where a key may continue it,
+// a line break ends what any key can match. Each configuration and encoding,
+// with text whose phrases change the result (头发 → 頭髮, not 頭發).
+struct PhraseCase {
+    const char* configuration;
+    const char* encoding;
+};
+
+class PhraseChunks : public testing::TestWithParam<PhraseCase> {};
+
+TEST_P(PhraseChunks, SmallPiecesGiveTheBytesOfTheWholeInput)
+{
+    const PhraseCase& param = GetParam();
+    const std::string utf8 = kMixedUtf8 + "太后的头发很干燥。賽後復盤 覆盤難照，鼠标里面的硅二极管坏了\n"
+                             + "无换行的长句：以太网路由器的默认设置与调制解调器一起发现了新的理论";
+    const std::string input = inEncoding(utf8, param.encoding);
+    const auto convertInPieces = [&](std::size_t chunkSize) {
+        std::optional<phrase::PhraseConverter> converter = phrase::PhraseConverter::forConfiguration(param.configuration);
+        EXPECT_TRUE(converter);
+        return convertFile(*phraseSteps(std::move(*converter), param.encoding), input, chunkSize);
+    };
+
+    const Converted whole = convertInPieces(kWhole);
+    ASSERT_EQ(whole.problem, "");
+    ASSERT_NE(whole.output, input);
+    for (const std::size_t chunkSize : kSmallChunkSizes) {
+        const Converted pieces = convertInPieces(chunkSize);
+        EXPECT_EQ(pieces.problem, "") << "chunk size " << chunkSize;
+        EXPECT_EQ(pieces.output, whole.output) << "chunk size " << chunkSize;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryPath, PhraseChunks,
+    testing::Values(PhraseCase{"s2t", "UTF-8"}, PhraseCase{"t2s", "UTF-8"}, PhraseCase{"s2twp", "UTF-8"},
+                    PhraseCase{"tw2sp", "UTF-8"}, PhraseCase{"s2hk", "UTF-8"}, PhraseCase{"t2jp", "UTF-8"},
+                    PhraseCase{"s2t", "GB18030"}, PhraseCase{"t2s", "UTF-16LE"}, PhraseCase{"s2twp", "UTF-16"}));
+
 // No services: the character page's buttons need none.
 class NoServices : public PlatformServices {
 public:
@@ -133,15 +174,19 @@ public:
     void openAddress(const Text&) override {}
 };
 
-// The window's 简→繁: the box holds the text as the codec made it from
-// what the user pasted; the result box is shown through the codec again.
-std::string windowToTraditional(const std::string& utf8)
+// The window's 简→繁 (or 繁→简): the box holds the text as the codec made it
+// from what the user pasted; the result box is shown through the codec again.
+std::string windowConverts(const std::string& utf8, TextConversion conversion = TextConversion::toTraditional)
 {
     MemoryBox boxes[7];
     NoServices services;
     ButtonActions actions({boxes[0], boxes[1], boxes[2], boxes[3], boxes[4], boxes[5], boxes[6]}, services);
     boxes[2].write(utf8ToGbk(utf8));  // 编辑框4
-    actions.convertToTraditional();
+    if (conversion == TextConversion::toTraditional) {
+        actions.convertToTraditional();
+    } else {
+        actions.convertToSimplified();
+    }
     return gbkToUtf8(readBoxText(boxes[1]).bytes());  // 编辑框3
 }
 
@@ -150,7 +195,7 @@ TEST(ToTraditional, GivesTheCharactersOfTheWindowsButton)
     // The box cannot hold a zero byte; everything else of the text goes in.
     std::string text = kMixedUtf8;
     std::erase(text, '\0');
-    const std::string expected = windowToTraditional(text);
+    const std::string expected = windowConverts(text);
     ASSERT_NE(expected, text);
 
     const std::unique_ptr<TextCodec> codec = TextCodec::forEncoding("UTF-8");
@@ -159,6 +204,24 @@ TEST(ToTraditional, GivesTheCharactersOfTheWindowsButton)
                   expected);
     }
     EXPECT_NE(expected.find("頭發和面條\r\n『你好』「世界」 後臺 裡面 é 🎉 𠀀"), std::string::npos);
+}
+
+// The UTF-8 commands convert straight over UTF-8; for every character a user
+// can paste they must still give what the window's button gives, in one
+// piece and cut anywhere.
+TEST(CharacterCommands, GiveTheWindowsButtonForEveryCharacter)
+{
+    const std::string every = everyCharacterUtf8();
+    const std::unique_ptr<TextCodec> codec = TextCodec::forEncoding("UTF-8");
+    for (const TextConversion conversion : {TextConversion::toTraditional, TextConversion::toSimplified}) {
+        const std::string expected = windowConverts(every, conversion);
+        ASSERT_NE(expected, every);
+        for (const std::size_t chunkSize : {std::size_t{8} << 20, std::size_t{4099}}) {  // cut at every offset within a character
+            const Converted converted = convertFile(textFilterSteps(*codec, conversion), every, chunkSize);
+            EXPECT_EQ(converted.problem, "");
+            EXPECT_EQ(firstDifference(expected, converted.output), "") << "chunk size " << chunkSize;
+        }
+    }
 }
 
 TEST(TextFilter, NamesTheOffsetOfTheFirstInvalidByteWhereverThePiecesAreCut)
@@ -173,6 +236,9 @@ TEST(TextFilter, NamesTheOffsetOfTheFirstInvalidByteWhereverThePiecesAreCut)
         {*utf8, "头发\xE4\xBD", "byte 6: not valid UTF-8"},        // cut off at the end
         {*utf8, "ab头\xFF发", "byte 5: not valid UTF-8"},          // a byte no UTF-8 has
         {*utf8, "头发\xE4\xBD" "a", "byte 6: not valid UTF-8"},    // a sequence broken off
+        {*utf8, "a\xED\xA0\x80", "byte 1: not valid UTF-8"},       // a surrogate
+        {*utf8, "ab\xC0\xAF", "byte 2: not valid UTF-8"},          // an overlong form
+        {*utf8, "abc\xF4\x90\x80\x80", "byte 3: not valid UTF-8"},  // above U+10FFFF
         {*gbk, "ab\xB0\xAE\x80", "byte 4: not valid GBK"},          // 0x80 starts no character
         {*gbk, "\xB0\xAE\xB0", "byte 2: not valid GBK"},            // a lead byte at the end
         {*gbk, "\x81\x30\x81", "byte 0: not valid GBK"},            // a four-byte code cut off
@@ -183,6 +249,34 @@ TEST(TextFilter, NamesTheOffsetOfTheFirstInvalidByteWhereverThePiecesAreCut)
             const Converted converted = convertFile(steps, c.input, chunkSize);
             EXPECT_NE(converted.problem.find(c.problem), std::string::npos)
                 << converted.problem << " / chunk size " << chunkSize;
+        }
+    }
+}
+
+TEST(Phrases, NameTheOffsetOfTheFirstInvalidByteWhereverThePiecesAreCut)
+{
+    const struct {
+        const char* encoding;
+        std::string input;
+        const char* problem;
+    } cases[] = {
+        {"UTF-8", "头发\xE4\xBD", "byte 6: not valid UTF-8"},             // cut off at the end
+        {"UTF-8", "ab头\xFF发", "byte 5: not valid UTF-8"},               // a byte no UTF-8 has
+        {"UTF-8", "头发\xE4\xBD" "a", "byte 6: not valid UTF-8"},         // a sequence broken off
+        {"UTF-8", "a\xED\xA0\x80", "byte 1: not valid UTF-8"},            // a surrogate
+        {"UTF-8", "ab\xC0\xAF", "byte 2: not valid UTF-8"},               // an overlong form
+        {"UTF-8", "abc\xF4\x90\x80\x80", "byte 3: not valid UTF-8"},      // above U+10FFFF
+        {"GBK", "ab\xB0\xAE\xFF", "byte 4: not valid GBK"},               // 0xFF starts no character
+        {"GBK", "\xB0\xAE\xB0", "byte 2: not valid GBK"},                 // a lead byte at the end
+        {"UTF-16LE", "a\0\0\xD8"s, "byte 2: not valid UTF-16LE"},          // a surrogate without its partner
+    };
+    for (const auto& c : cases) {
+        for (const std::size_t chunkSize : {kWhole, std::size_t{1}, std::size_t{2}, std::size_t{3}}) {
+            const std::optional<ChunkSteps> steps =
+                phraseSteps(*phrase::PhraseConverter::forConfiguration("s2t"), c.encoding);
+            const Converted converted = convertFile(*steps, c.input, chunkSize);
+            EXPECT_NE(converted.problem.find(c.problem), std::string::npos)
+                << converted.problem << " / " << c.encoding << " / chunk size " << chunkSize;
         }
     }
 }

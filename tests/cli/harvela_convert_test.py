@@ -31,6 +31,15 @@ OUTSIDE_GBK_TRADITIONAL = "裡🎉面𠀀乾淨\n".encode()
 MARTIAN_PLAIN = "大家好，我们是火星人。".encode()
 MARTIAN = "𠂇傢ぬ，我們是吙煋亽。".encode()
 GB2312_HELLO = b"\xc4\xe3\xba\xc3"  # 你好
+# Phrases decide: 头发 is 頭髮 (hair), where the window's character tables write 頭發.
+PHRASES_S = "太后的头发很干燥。\n"
+PHRASES_T = "太后的頭髮很乾燥。\n"
+PHRASES_TW = "鼠标里面的硅二极管坏了，导致光标分辨率降低。"
+PHRASES_TWP = "滑鼠裡面的矽二極體壞了，導致游標解析度降低。"
+TRADITIONAL_PHRASES = "賽後復盤 覆盤難照\n"
+TRADITIONAL_PHRASES_S = "赛后复盘 覆盘难照\n"
+CONFIGURATIONS = ["s2t", "t2s", "s2tw", "tw2s", "s2twp", "tw2sp", "s2hk", "hk2s", "s2hkp", "hk2sp",
+                  "t2tw", "tw2t", "t2hk", "hk2t", "t2jp", "jp2t"]
 
 # Each case: args, stdin, files to create ({name: bytes}), a hard link or a
 # symbolic link to make ((target, name)), environment variables, and what must
@@ -75,6 +84,42 @@ CASES = [
          stderr=["has no form in GB2312"]),  # 臺 is not in GB2312
     dict(args=["to-traditional", "--encoding", "BIG5"], stdin="里".encode("big5"), stdout="裡".encode("big5")),
 
+    # phrases: OpenCC's configurations, on files, standard input, -o, other encodings.
+    dict(args=["phrases", "s2t", "{dir}/a.txt"], files={"a.txt": PHRASES_S.encode()}, stdout=PHRASES_T.encode()),
+    dict(args=["phrases", "s2t.json"], stdin=PHRASES_S.encode(), stdout=PHRASES_T.encode()),
+    dict(args=["phrases", "s2twp", "-"], stdin=PHRASES_TW.encode(), stdout=PHRASES_TWP.encode()),
+    dict(args=["phrases", "t2s", "-o", "{dir}/out.txt", "{dir}/a.txt"], files={"a.txt": TRADITIONAL_PHRASES.encode()},
+         stdout=b"", after={"out.txt": TRADITIONAL_PHRASES_S.encode(), "a.txt": TRADITIONAL_PHRASES.encode()}),
+    # Each file is a text of its own: no phrase joins the end of one to the start of the next.
+    dict(args=["phrases", "s2t", "{dir}/a.txt", "{dir}/b.txt"], files={"a.txt": "头".encode(), "b.txt": "发".encode()},
+         stdout="頭發".encode()),
+    dict(args=["phrases", "s2t"], stdin="头发\r\n\0头发\r".encode(), stdout="頭髮\r\n\0頭髮\r".encode()),
+    dict(args=["phrases", "s2t", "--encoding", "GBK"], stdin=PHRASES_S.encode("gbk"), stdout=PHRASES_T.encode("gbk")),
+    dict(args=["phrases", "t2s", "--encoding", "UTF-16LE"], stdin=TRADITIONAL_PHRASES.encode("utf-16le"),
+         stdout=TRADITIONAL_PHRASES_S.encode("utf-16le")),
+    dict(args=["phrases", "s2t", "--encoding", "GB2312"], stdin=PHRASES_S.encode("gb2312"), status=1,
+         stderr=['byte 0, "頭", has no form in GB2312']),  # 頭 is not in GB2312
+    # "--" ends the options; the configuration is still the first operand.
+    dict(args=["phrases", "--", "s2t", "{dir}/-a.txt"], files={"-a.txt": PHRASES_S.encode()},
+         stdout=PHRASES_T.encode()),
+    dict(args=["phrases", "s2t", "--encoding", ""], stdin=b"x", status=2, stderr=["--encoding"]),
+    dict(args=["phrases", "s2t", "{dir}/bad.txt"], files={"bad.txt": "头发".encode() + b"\xff"},
+         status=1, stderr=["bad.txt: byte 6: not valid UTF-8"]),
+    dict(args=["phrases", "s2t", "--encoding", "GBK"], stdin=b"ab\xff", status=1,
+         stderr=["(standard input): byte 2: not valid GBK"]),
+    # Tofu-risk dictionaries only when asked for: 遱 stays, or becomes 𫐷 which few fonts have.
+    dict(args=["phrases", "t2s"], stdin="遱".encode(), stdout="遱".encode()),
+    dict(args=["phrases", "t2s", "--include-tofu-risk-dictionaries"], stdin="遱".encode(), stdout="𫐷".encode()),
+    dict(args=["phrases", "--list"], stdout_has=CONFIGURATIONS + ["Traditional"]),
+    # The shorthands are phrases s2t and t2s.
+    dict(args=["to-traditional", "--phrases"], stdin=PHRASES_S.encode(), stdout=PHRASES_T.encode()),
+    dict(args=["to-simplified", "--phrases"], stdin=TRADITIONAL_PHRASES.encode(),
+         stdout=TRADITIONAL_PHRASES_S.encode()),
+    dict(args=["to-simplified", "--phrases", "--include-tofu-risk-dictionaries"], stdin="遱".encode(),
+         stdout="𫐷".encode()),
+    dict(args=["to-traditional", "--phrases", "--encoding", "UTF-16LE"], stdin=PHRASES_S.encode("utf-16le"),
+         stdout=PHRASES_T.encode("utf-16le")),
+
     # The re-encoding: all or nothing.
     dict(args=["utf8-to-gb2312"], stdin="你好".encode(), stdout=GB2312_HELLO),
     dict(args=["gb2312-to-utf8", "{dir}/g.txt"], files={"g.txt": GB2312_HELLO}, stdout="你好".encode()),
@@ -105,6 +150,12 @@ CASES = [
     dict(args=["to-traditional", "--bogus"], status=2),
     dict(args=["to-traditional", "--encoding", "NO-SUCH-ENCODING"], stdin=b"x", status=2,
          stderr=["unknown encoding"]),
+    dict(args=["phrases", "x2y"], stdin=b"x", status=2, stderr=['unknown configuration "x2y"', "s2t", "jp2t"]),
+    dict(args=["phrases"], stdin=b"x", status=2, stderr=["CONFIG", "s2twp"]),
+    dict(args=["phrases", "s2t", "--encoding", "NO-SUCH-ENCODING"], stdin=b"x", status=2,
+         stderr=["unknown encoding"]),
+    dict(args=["to-traditional", "--include-tofu-risk-dictionaries"], stdin=b"x", status=2,
+         stderr=["--phrases"]),
     dict(args=["to-traditional", "-o", "{dir}/a.txt", "{dir}/a.txt"], files={"a.txt": SIMPLIFIED},
          status=2, stderr=["is also an input"], after={"a.txt": SIMPLIFIED}),
     dict(args=["to-traditional", "-o", "{dir}/link.txt", "{dir}/a.txt"], files={"a.txt": SIMPLIFIED},
@@ -114,7 +165,9 @@ CASES = [
     dict(args=["--help"], stdout_has=["简繁转换", "simplified <-> traditional", "amount", "utf8-to-gb2312"]),
     dict(args=["amount", "--help"], stdout_has=["人民币大写", "financial capitals"]),
     dict(args=["to-traditional", "--help"], stdout_has=["简体转繁体", "Simplified to traditional", "--encoding"]),
-    dict(args=["to-simplified", "--help"], stdout_has=["繁体转简体", "Traditional to simplified"]),
+    dict(args=["to-simplified", "--help"], stdout_has=["繁体转简体", "Traditional to simplified", "--phrases"]),
+    dict(args=["phrases", "--help"], stdout_has=["按词转换", "by phrases", "--list", "--include-tofu-risk-dictionaries",
+                                                 "--encoding"]),
     dict(args=["to-martian", "--help"], stdout_has=["火星文", "Martian"]),
     dict(args=["from-martian", "--help"], stdout_has=["火星文", "Martian"]),
     dict(args=["utf8-to-gb2312", "--help"], stdout_has=["字节位置", "byte offset"]),
@@ -244,7 +297,7 @@ class HarvelaConvert(unittest.TestCase):
     def test_man_page_and_completion_know_every_command(self):
         help_text = subprocess.run([PROGRAM, "--help"], capture_output=True, check=True).stdout.decode()
         commands = set(re.findall(r"^  ([a-z0-9-]+) ", help_text.split("Subcommands:")[1], re.MULTILINE))
-        self.assertEqual(len(commands), 7)
+        self.assertEqual(len(commands), 8)
         with open(os.path.join(SHARE, "harvela-convert.bash-completion"), encoding="utf-8") as file:
             completed = set(re.search(r'commands="([^"]*)"', file.read()).group(1).split())
         self.assertEqual(completed, commands)
@@ -306,13 +359,14 @@ class HarvelaConvert(unittest.TestCase):
         cases = [("UTF-7", "to-traditional", "中文 abc\n后台", "中文 abc\n後臺"),
                  ("ISO-2022-JP", "to-traditional", "中文 abc\n后台", "中文 abc\n後臺"),
                  ("ISO-2022-KR", "to-traditional", "中文 abc\n后台", "中文 abc\n後臺"),
-                 ("ISO-2022-CN", "to-simplified", "中文 abc\n後台", "中文 abc\n后台")]
+                 ("ISO-2022-CN", "to-simplified", "中文 abc\n後台", "中文 abc\n后台"),
+                 ("UTF-7", "phrases s2t", "中文 abc\n头发", "中文 abc\n頭髮")]
         for encoding, command, text, expected in cases:
             with self.subTest(encoding=encoding):
                 encoded = subprocess.run(["iconv", "-f", "UTF-8", "-t", encoding], input=text.encode(),
                                          capture_output=True, check=True).stdout
                 for chunk in ["1", "3", "65536"]:
-                    result = subprocess.run([PROGRAM, command, "--encoding", encoding, "--chunk-size", chunk],
+                    result = subprocess.run([PROGRAM, *command.split(), "--encoding", encoding, "--chunk-size", chunk],
                                             input=encoded, capture_output=True, timeout=60)
                     self.assertEqual(result.returncode, 0, result.stderr)
                     decoded = subprocess.run(["iconv", "-f", encoding, "-t", "UTF-8"], input=result.stdout,

@@ -1,0 +1,153 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "cli/phrase_filter.h"
+
+#include <cctype>
+#include <cerrno>
+#include <memory>
+
+#include "cli/character_boundary.h"
+#include "text/iconv_converter.h"
+
+namespace harvela::cli {
+
+namespace {
+
+bool isUtf8(const std::string& name)
+{
+    std::string canonical;
+    for (const char c : name) {
+        if (c != '-' && c != '_') {
+            canonical.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+        }
+    }
+    return canonical == "UTF8";
+}
+
+// What the steps share. The reading thread owns the converter and the
+// decoder, the writing thread the encoder.
+struct PhraseRun {
+    explicit PhraseRun(phrase::PhraseConverter c) : converter(std::move(c)) {}
+
+    phrase::PhraseConverter converter;
+    std::uint64_t fed = 0;  // UTF-8 bytes fed since the input started
+    std::unique_ptr<IconvConverter> decoder;  // none for UTF-8
+    std::unique_ptr<IconvConverter> encoder;
+};
+
+// The converter's offsets count from the start of the input; a piece's count
+// from where the piece began.
+std::optional<std::size_t> offsetInPiece(std::optional<std::uint64_t> offset, std::uint64_t pieceStart)
+{
+    if (!offset) {
+        return std::nullopt;
+    }
+    return *offset >= pieceStart ? static_cast<std::size_t>(*offset - pieceStart) : 0;
+}
+
+// Feeds the whole UTF-8 characters utf8 (and ends the text when atEnd);
+// returns the offset within utf8 of the first invalid byte.
+std::optional<std::size_t> convert(PhraseRun& run, std::string_view utf8, bool atEnd, std::string& out)
+{
+    const std::uint64_t start = run.fed;
+    std::optional<std::uint64_t> invalid = run.converter.feed(utf8, out);
+    run.fed += utf8.size();
+    if (!invalid && atEnd) {
+        invalid = run.converter.finish(out);
+    }
+    return offsetInPiece(invalid, start);
+}
+
+DecodedPiece decodeUtf8(PhraseRun& run, std::string_view input, bool atEnd)
+{
+    DecodedPiece piece;
+    piece.used = atEnd ? input.size() : utf8Boundary(input);
+    piece.bytes.reserve(piece.used + piece.used / 8);
+    piece.invalidOffset = convert(run, input.substr(0, piece.used), atEnd, piece.bytes);
+    return piece;
+}
+
+DecodedPiece decodeOther(PhraseRun& run, std::string_view input, bool atEnd)
+{
+    DecodedPiece piece;
+    std::string utf8;
+    const auto [used, stopped] = run.decoder->convert(input, utf8);
+    if (stopped == EILSEQ || (stopped == EINVAL && atEnd)) {
+        piece.invalidOffset = used;
+        return piece;
+    }
+    piece.used = used;
+    if (convert(run, utf8, atEnd, piece.bytes)) {
+        piece.invalidOffset = 0;  // iconv wrote what is not UTF-8: no byte of this input to name
+    }
+    return piece;
+}
+
+}  // namespace
+
+std::optional<ChunkSteps> phraseSteps(phrase::PhraseConverter converter, const std::string& encoding)
+{
+    auto run = std::make_shared<PhraseRun>(std::move(converter));
+    const bool utf8 = isUtf8(encoding);
+    if (!utf8) {
+        run->decoder = std::make_unique<IconvConverter>("UTF-8", encoding.c_str());
+        run->encoder = std::make_unique<IconvConverter>(encoding.c_str(), "UTF-8");
+        if (!run->decoder->isOpen() || !run->encoder->isOpen()) {
+            return std::nullopt;
+        }
+    }
+    // The reading thread converts, the writing thread encodes (for UTF-8 it
+    // only writes): the phrase walk is most of the work.
+    return ChunkSteps{
+        .decode =
+            [run, utf8](std::string_view input, bool atEnd) {
+                return utf8 ? decodeUtf8(*run, input, atEnd) : decodeOther(*run, input, atEnd);
+            },
+        .convert =
+            [run, encoding](std::string_view piece, std::string_view, std::uint64_t inputOffset,
+                            std::string& output) {
+                if (!run->encoder) {
+                    output.append(piece);
+                    return std::string();
+                }
+                const auto [used, stopped] = run->encoder->convert(piece, output);
+                if (stopped == 0) {
+                    return std::string();
+                }
+                // A phrase may turn several characters into other ones, so the
+                // character is named with the piece of input it came from.
+                std::size_t end = used + 1;
+                while (end < piece.size() && (static_cast<unsigned char>(piece[end]) & 0xC0) == 0x80) {
+                    ++end;
+                }
+                const std::string_view character = piece.substr(used, end - used);
+                return "a character after byte " + std::to_string(inputOffset) + ", \"" + std::string(character)
+                       + "\", has no form in " + encoding;
+            },
+        .startInput =
+            [run] {
+                run->converter.reset();
+                run->fed = 0;
+                if (run->decoder) {
+                    run->decoder->reset();
+                }
+            },
+        .finishOutput =
+            [run](std::string& output) {
+                if (run->encoder) {
+                    run->encoder->finish(output);
+                }
+            },
+        .invalidInput = "not valid " + (utf8 ? std::string("UTF-8") : encoding),
+    };
+}
+
+std::string configurationNames()
+{
+    std::string names;
+    for (const phrase::ConfigurationInfo& configuration : phrase::configurations()) {
+        names += (names.empty() ? "" : ", ") + std::string(configuration.name);
+    }
+    return names;
+}
+
+}  // namespace harvela::cli
