@@ -24,41 +24,78 @@ struct Piece {
     std::string problem;          // set on the last piece when reading failed
 };
 
-// The reading thread: reads, cuts and decodes until the end, a failure or
-// until the queue is closed by the other side.
-void readPieces(InputFile& input, const ChunkSteps& steps, std::size_t chunkSize, BlockingQueue<Piece>& pieces)
+// Reads, cuts and decodes one input, piece by piece, on whichever thread
+// asks for the next piece.
+class PieceReader {
+public:
+    PieceReader(InputFile& input, const ChunkSteps& steps, std::size_t chunkSize)
+        : input_(input), steps_(steps), chunkSize_(chunkSize)
+    {
+        if (steps_.startInput) {
+            steps_.startInput();
+        }
+    }
+
+    // The next piece with something in it, or one that names a problem;
+    // nothing once the input has ended or failed.
+    std::optional<Piece> next()
+    {
+        while (!finished_) {
+            const std::size_t got = input_.readInto(pending_, chunkSize_);
+            done_ += got;
+            if (!input_.error().empty()) {
+                finished_ = true;
+                return Piece{{}, {}, pendingOffset_, done_, input_.failure()};
+            }
+            const bool atEnd = got == 0;
+            finished_ = atEnd;
+            DecodedPiece decoded = steps_.decode(pending_, atEnd);
+            if (decoded.invalidOffset) {
+                finished_ = true;
+                return Piece{{}, {}, pendingOffset_, done_,
+                             input_.name() + ": byte " + std::to_string(pendingOffset_ + *decoded.invalidOffset)
+                                 + ": " + steps_.invalidInput};
+            }
+            Piece piece{std::move(decoded.bytes), pending_.substr(0, decoded.used), pendingOffset_, done_, {}};
+            pending_.erase(0, decoded.used);
+            pendingOffset_ += decoded.used;
+            if (!piece.bytes.empty()) {
+                return piece;
+            }
+        }
+        return std::nullopt;
+    }
+
+    std::uint64_t bytesRead() const { return done_; }
+
+private:
+    InputFile& input_;
+    const ChunkSteps& steps_;
+    std::size_t chunkSize_;
+    std::string pending_;  // read but not yet decoded: at most an unfinished character
+    std::uint64_t pendingOffset_ = 0;
+    std::uint64_t done_ = 0;
+    bool finished_ = false;
+};
+
+// Converts and writes one piece; returns what went wrong, or the empty text.
+std::string deliver(Piece& piece, InputFile& input, OutputFile& output, const ChunkSteps& steps,
+                    std::string& converted, Progress& progress)
 {
-    if (steps.startInput) {
-        steps.startInput();
+    if (!piece.problem.empty()) {
+        return std::move(piece.problem);
     }
-    std::string pending;  // read but not yet decoded: at most an unfinished character
-    std::uint64_t pendingOffset = 0;
-    std::uint64_t done = 0;
-    for (;;) {
-        const std::size_t got = input.readInto(pending, chunkSize);
-        done += got;
-        if (!input.error().empty()) {
-            pieces.push(Piece{{}, {}, pendingOffset, done, input.failure()});
-            break;
-        }
-        const bool atEnd = got == 0;
-        DecodedPiece decoded = steps.decode(pending, atEnd);
-        if (decoded.invalidOffset) {
-            pieces.push(Piece{{}, {}, pendingOffset, done,
-                              input.name() + ": byte " + std::to_string(pendingOffset + *decoded.invalidOffset) + ": "
-                                  + steps.invalidInput});
-            break;
-        }
-        if (!decoded.bytes.empty() && !pieces.push(Piece{std::move(decoded.bytes), pending.substr(0, decoded.used), pendingOffset, done, {}})) {
-            break;  // the converting side has given up
-        }
-        pending.erase(0, decoded.used);
-        pendingOffset += decoded.used;
-        if (atEnd) {
-            break;
-        }
+    converted.clear();
+    if (std::string problem = steps.convert(piece.bytes, piece.input, piece.inputOffset, converted);
+        !problem.empty()) {
+        return input.name() + ": " + problem;
     }
-    pieces.close();
+    // Input that is not a regular file may be someone typing: each piece goes out as it comes.
+    if (!output.write(converted) || (!input.regularFileSize() && !output.sendGathered())) {
+        return output.error();
+    }
+    progress.update(piece.inputDone);
+    return {};
 }
 
 }  // namespace
@@ -69,31 +106,37 @@ std::string convertInChunks(InputFile& input, OutputFile& output, const ChunkSte
     if (!input.error().empty()) {
         return input.failure();
     }
-    BlockingQueue<Piece> pieces(kPiecesAhead);
-    std::thread reader([&] { readPieces(input, steps, chunkSize, pieces); });
-
-    const bool interactive = !input.regularFileSize();
-    std::string problem;
+    PieceReader reader(input, steps, chunkSize);
     std::string converted;
+    // Until a whole chunk has come, everything happens on this thread: a line
+    // typed or a short file is done before a second thread would have started.
+    while (reader.bytesRead() < chunkSize) {
+        std::optional<Piece> piece = reader.next();
+        if (!piece) {
+            return {};
+        }
+        if (std::string problem = deliver(*piece, input, output, steps, converted, progress); !problem.empty()) {
+            return problem;
+        }
+    }
+    // A large input: one thread reads and decodes the next pieces while this one converts and writes.
+    BlockingQueue<Piece> pieces(kPiecesAhead);
+    std::thread reading([&] {
+        while (std::optional<Piece> piece = reader.next()) {
+            if (!pieces.push(std::move(*piece))) {
+                break;  // the converting side has given up
+            }
+        }
+        pieces.close();
+    });
+    std::string problem;
     while (std::optional<Piece> piece = pieces.pop()) {
-        if (!piece->problem.empty()) {
-            problem = std::move(piece->problem);
+        if (problem = deliver(*piece, input, output, steps, converted, progress); !problem.empty()) {
             break;
         }
-        converted.clear();
-        problem = steps.convert(piece->bytes, piece->input, piece->inputOffset, converted);
-        if (!problem.empty()) {
-            problem = input.name() + ": " + problem;
-            break;
-        }
-        if (!output.write(converted) || (interactive && !output.sendGathered())) {
-            problem = output.error();
-            break;
-        }
-        progress.update(piece->inputDone);
     }
     pieces.close();  // stops the reader if this side gave up early
-    reader.join();
+    reading.join();
     return problem;
 }
 
