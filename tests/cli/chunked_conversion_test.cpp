@@ -80,6 +80,17 @@ Converted convertFile(const ChunkSteps& steps, const std::string& input, std::si
 constexpr std::size_t kWhole = 1u << 20;
 constexpr std::size_t kSmallChunkSizes[] = {1, 2, 3, 4, 5, 6, 7, 11, 64};
 
+// Cutting the input into small pieces changes nothing: each size gives what the whole input gave.
+template <typename ConvertInPieces>
+void expectEverySmallChunkSizeGives(const Converted& whole, const ConvertInPieces& convertInPieces)
+{
+    for (const std::size_t chunkSize : kSmallChunkSizes) {
+        const Converted pieces = convertInPieces(chunkSize);
+        EXPECT_EQ(pieces.problem, "") << "chunk size " << chunkSize;
+        EXPECT_EQ(pieces.output, whole.output) << "chunk size " << chunkSize;
+    }
+}
+
 struct FilterCase {
     const char* encoding;
     TextConversion conversion;
@@ -110,11 +121,7 @@ TEST_P(TextFilterChunks, SmallPiecesGiveTheBytesOfTheWholeInput)
     const Converted whole = convertInPieces(kWhole);
     ASSERT_EQ(whole.problem, "");
     ASSERT_FALSE(whole.output.empty());
-    for (const std::size_t chunkSize : kSmallChunkSizes) {
-        const Converted pieces = convertInPieces(chunkSize);
-        EXPECT_EQ(pieces.problem, "") << "chunk size " << chunkSize;
-        EXPECT_EQ(pieces.output, whole.output) << "chunk size " << chunkSize;
-    }
+    expectEverySmallChunkSizeGives(whole, convertInPieces);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -153,11 +160,7 @@ TEST_P(PhraseChunks, SmallPiecesGiveTheBytesOfTheWholeInput)
     const Converted whole = convertInPieces(kWhole);
     ASSERT_EQ(whole.problem, "");
     ASSERT_NE(whole.output, input);
-    for (const std::size_t chunkSize : kSmallChunkSizes) {
-        const Converted pieces = convertInPieces(chunkSize);
-        EXPECT_EQ(pieces.problem, "") << "chunk size " << chunkSize;
-        EXPECT_EQ(pieces.output, whole.output) << "chunk size " << chunkSize;
-    }
+    expectEverySmallChunkSizeGives(whole, convertInPieces);
 }
 
 INSTANTIATE_TEST_SUITE_P(
