@@ -167,27 +167,47 @@ std::size_t walkDictionary(const DictionaryView& dictionary, std::string_view te
             continue;
         }
         const char32_t c = decodeAt(p);
-        const std::uint32_t* head = dictionary.head(c);
+        const std::uint64_t cell = dictionary.cell(c);
         const std::string_view rest(reinterpret_cast<const char*>(p), static_cast<std::size_t>(end - p));
-        if (head != nullptr) {
-            // Most positions are decided by the head alone: only a one-character key, or no key whose
-            // second character is the next one. The rest need the search.
-            const bool onlyOneCharacter = (head[2] == 1 && head[3] == 0) ||
-                                          (p + length < end && !DictionaryView::mayHaveSecond(head, decodeAt(p + length)));
-            std::uint32_t entry = head[0] + head[1] - 1;
-            const Found found = !onlyOneCharacter ? longestKey(dictionary, head, rest, length, textEnds, entry)
-                                : (head[2] & 1u) != 0 ? Found::match
-                                                      : Found::noKey;
-            if (found == Found::needMoreText) {
-                break;
-            }
-            if (found == Found::match) {
-                flushRun();
-                const std::string_view key = dictionary.key(entry);
-                sink.matched(key, dictionary.value(entry));
-                p += key.size();
-                run = p;
-                continue;
+        if (cell != 0) {
+            // Most positions are decided by the cell alone: only a one-character key, or no key whose
+            // first two characters are these. The rest need the head and the search.
+            const bool onlyOneCharacter = (cell & cellHasLonger) == 0 ||
+                                          (p + length < end && !dictionary.mayHavePair(c, decodeAt(p + length)));
+            if (onlyOneCharacter) {
+                if ((cell & cellHasOneCharacter) != 0) {
+                    flushRun();
+                    const auto valueLength = static_cast<std::size_t>((cell >> cellValueLengthShift) & 7u);
+                    const std::string_view key(reinterpret_cast<const char*>(p), length);
+                    if (valueLength != 0) {
+                        char value[4];
+                        for (std::size_t i = 0; i < 4; ++i) {
+                            value[i] = static_cast<char>(cell >> (8 * i));
+                        }
+                        sink.matched(key, std::string_view(value, valueLength));
+                    } else {
+                        const std::uint32_t* head = dictionary.headOfCell(cell);
+                        sink.matched(key, dictionary.value(head[0] + head[1] - 1));
+                    }
+                    p += length;
+                    run = p;
+                    continue;
+                }
+            } else {
+                const std::uint32_t* head = dictionary.headOfCell(cell);
+                std::uint32_t entry = head[0] + head[1] - 1;
+                const Found found = longestKey(dictionary, head, rest, length, textEnds, entry);
+                if (found == Found::needMoreText) {
+                    break;
+                }
+                if (found == Found::match) {
+                    flushRun();
+                    const std::string_view key = dictionary.key(entry);
+                    sink.matched(key, dictionary.value(entry));
+                    p += key.size();
+                    run = p;
+                    continue;
+                }
             }
         }
         if (isDescriptionOperator(c)) {

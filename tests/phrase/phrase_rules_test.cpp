@@ -88,6 +88,11 @@ const std::vector<RuleCase> ruleCases = {
     {"short circuit tie: earlier member wins", {{}, {}, {shortCircuitOf({c, a})}}, "abcd", "9cd"},
     {"nested: union inside short circuit", {{}, {}, {shortCircuitOf({unionOf({c, b}), a})}}, "abcd", "3d"},
     {"nested: short circuit inside union", {{}, {}, {unionOf({shortCircuitOf({c, a}), b})}}, "abcd", "3d"},
+    // A one-character key's value up to four bytes is kept with its character, longer ones apart.
+    {"one-character values of every size", {{}, {}, {{{"a", ""}, {"b", "四"}, {"c", "😀"}, {"d", "五個"}, {"é", "ab"}, {"e", "x"}}}},
+     "abcdée", "四😀五個abx"},
+    {"one-character value beside longer keys", {{}, {}, {{{"a", "😀"}, {"ab", "2"}, {"d", "五個"}, {"dd", "3"}}}},
+     "aabdddx", "😀23五個x"},
     // Segmentation and chains.
     {"chain: each stage takes the one before", {{}, {}, {{{"a", "b"}}, {{"b", "c"}}}}, "ab", "cc"},
     {"no key across a segment's end", {{}, DictionaryEntries{{"ab", "-"}}, {{{"bc", "Z"}}}}, "abc", "abc"},
