@@ -8,7 +8,8 @@
 //
 // Characters that start no key are passed on in runs, without a look at
 // their bytes beyond the lead byte and one table look-up; ASCII is skipped
-// sixteen bytes at a time when no key starts with an ASCII character.
+// sixteen bytes at a time when no key starts with an ASCII character, and so
+// is everything when keys start with only a few lead bytes.
 
 #include "phrase/dictionary_view.h"
 #include "phrase/ideographic_sequence.h"
@@ -45,6 +46,57 @@ inline const unsigned char* skipAscii(const unsigned char* p, const unsigned cha
     }
 #endif
     while (p < end && *p < 0x80) {
+        ++p;
+    }
+    return p;
+}
+
+// The bytes where a walk must stop (the non-ASCII lead bytes of keys, and E2 of the description
+// operators) when there are at most three and no key starts with an ASCII character: then the walk
+// passes over everything between them without looking at each character. Such bytes never follow
+// another byte of the same character, so each one found starts a character.
+struct StopBytes {
+    bool few = false;
+    unsigned char bytes[3] = {0xE2, 0xE2, 0xE2};
+};
+
+inline StopBytes stopBytes(const DictionaryView& dictionary)
+{
+    StopBytes stop;
+    if (dictionary.anyAsciiStarts()) {
+        return stop;
+    }
+    int count = 1;  // E2 is always there
+    for (unsigned lead = 0x80; lead < 0x100; ++lead) {
+        if (lead != 0xE2 && dictionary.mayStartKey(static_cast<unsigned char>(lead))) {
+            if (count == 3) {
+                return stop;
+            }
+            stop.bytes[count++] = static_cast<unsigned char>(lead);
+        }
+    }
+    stop.few = true;
+    return stop;
+}
+
+inline const unsigned char* skipToStopByte(const unsigned char* p, const unsigned char* end, const StopBytes& stop)
+{
+#if defined(__SSE2__)
+    const __m128i first = _mm_set1_epi8(static_cast<char>(stop.bytes[0]));
+    const __m128i second = _mm_set1_epi8(static_cast<char>(stop.bytes[1]));
+    const __m128i third = _mm_set1_epi8(static_cast<char>(stop.bytes[2]));
+    while (end - p >= 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i found = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, first), _mm_cmpeq_epi8(block, second)),
+                                           _mm_cmpeq_epi8(block, third));
+        const int mask = _mm_movemask_epi8(found);
+        if (mask != 0) {
+            return p + __builtin_ctz(static_cast<unsigned>(mask));
+        }
+        p += 16;
+    }
+#endif
+    while (p < end && *p != stop.bytes[0] && *p != stop.bytes[1] && *p != stop.bytes[2]) {
         ++p;
     }
     return p;
@@ -142,6 +194,7 @@ std::size_t walkDictionary(const DictionaryView& dictionary, std::string_view te
     const auto* const start = reinterpret_cast<const unsigned char*>(text.data());
     const auto* const end = start + text.size();
     const bool skipAllAscii = !dictionary.anyAsciiStarts();
+    const StopBytes stop = stopBytes(dictionary);
     const auto* run = start;  // the start of the current run of unmatched units
     const auto* p = start;
     const auto flushRun = [&] {
@@ -150,6 +203,12 @@ std::size_t walkDictionary(const DictionaryView& dictionary, std::string_view te
         }
     };
     while (p < end) {
+        if (stop.few) {
+            p = skipToStopByte(p, end, stop);
+            if (p == end) {
+                break;
+            }
+        }
         const unsigned char lead = *p;
         if (lead < 0x80) {
             if (skipAllAscii) {
