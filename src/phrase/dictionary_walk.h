@@ -185,7 +185,8 @@ inline Found longestKey(const DictionaryView& dictionary, const std::uint32_t* h
 }  // namespace walk_detail
 
 // Walks text with the dictionary: sink.unmatched(bytes) for each run of unmatched units, and
-// sink.matched(key, value) for each match. textEnds: nothing follows text. Returns the bytes walked:
+// sink.matched(key, value) for each match, or sink.matchedShort(key, bytes, length) where the sink
+// has it and the value is at most four bytes, packed in bytes first byte lowest. textEnds: nothing follows text. Returns the bytes walked:
 // all of text when it ends, otherwise up to the first position where later text could change the outcome.
 template <class Sink>
 std::size_t walkDictionary(const DictionaryView& dictionary, std::string_view text, bool textEnds, Sink& sink)
@@ -239,11 +240,15 @@ std::size_t walkDictionary(const DictionaryView& dictionary, std::string_view te
                     const auto valueLength = static_cast<std::size_t>((cell >> cellValueLengthShift) & 7u);
                     const std::string_view key(reinterpret_cast<const char*>(p), length);
                     if (valueLength != 0) {
-                        char value[4];
-                        for (std::size_t i = 0; i < 4; ++i) {
-                            value[i] = static_cast<char>(cell >> (8 * i));
+                        if constexpr (requires { sink.matchedShort(key, std::uint32_t{}, valueLength); }) {
+                            sink.matchedShort(key, static_cast<std::uint32_t>(cell), valueLength);
+                        } else {
+                            char value[4];
+                            for (std::size_t i = 0; i < 4; ++i) {
+                                value[i] = static_cast<char>(cell >> (8 * i));
+                            }
+                            sink.matched(key, std::string_view(value, valueLength));
                         }
-                        sink.matched(key, std::string_view(value, valueLength));
                     } else {
                         const std::uint32_t* head = dictionary.headOfCell(cell);
                         sink.matched(key, dictionary.value(head[0] + head[1] - 1));

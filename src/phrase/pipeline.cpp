@@ -4,9 +4,62 @@
 #include "phrase/dictionary_walk.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace harvela::phrase {
 namespace {
+
+// Bytes decided by a stage, not yet passed on: a buffer that only grows, so that appending a short
+// value is a fixed four-byte copy.
+class Produced {
+public:
+    std::string_view view() const { return {bytes_.data(), size_}; }
+    bool empty() const { return size_ == 0; }
+    void clear() { size_ = 0; }
+    void append(std::string_view text)
+    {
+        const std::size_t n = text.size();
+        makeRoom(std::max<std::size_t>(n, 16));
+        char* to = bytes_.data() + size_;
+        const char* from = text.data();
+        // Short texts (most are one or two characters) with fixed-size copies that overlap.
+        if (n > 16) {
+            std::memcpy(to, from, n);
+        } else if (n >= 8) {
+            std::memcpy(to, from, 8);
+            std::memcpy(to + n - 8, from + n - 8, 8);
+        } else if (n >= 4) {
+            std::memcpy(to, from, 4);
+            std::memcpy(to + n - 4, from + n - 4, 4);
+        } else if (n > 0) {
+            to[0] = from[0];
+            to[n / 2] = from[n / 2];
+            to[n - 1] = from[n - 1];
+        }
+        size_ += n;
+    }
+    // Appends the first length (at most four) bytes of packed, first byte lowest.
+    void appendShort(std::uint32_t packed, std::size_t length)
+    {
+        makeRoom(4);
+        char bytes[4];
+        for (std::size_t i = 0; i < 4; ++i) {
+            bytes[i] = static_cast<char>(packed >> (8 * i));
+        }
+        std::memcpy(bytes_.data() + size_, bytes, 4);
+        size_ += length;
+    }
+
+private:
+    void makeRoom(std::size_t more)
+    {
+        if (bytes_.size() - size_ < more) {
+            bytes_.resize(std::max(2 * bytes_.size(), size_ + more + 4096));
+        }
+    }
+    std::string bytes_;
+    std::size_t size_ = 0;
+};
 
 // Walks its input with one dictionary and hands what it decided to the next receiver: the values of
 // matches and the unmatched text (a conversion stage), or the text cut into segments (the segmentation).
@@ -58,9 +111,10 @@ public:
 
 private:
     struct ConvertSink {
-        std::string& out;
+        Produced& out;
         void unmatched(std::string_view text) { out.append(text); }
         void matched(std::string_view, std::string_view value) { out.append(value); }
+        void matchedShort(std::string_view, std::uint32_t packed, std::size_t length) { out.appendShort(packed, length); }
     };
     struct SegmentSink {
         WalkingStage& stage;
@@ -90,7 +144,7 @@ private:
     void pass()
     {
         if (!produced_.empty()) {
-            next_.put(produced_);
+            next_.put(produced_.view());
             produced_.clear();
         }
     }
@@ -107,7 +161,7 @@ private:
     Receiver& next_;
     std::size_t lookahead_;
     std::string held_;       // the end of the input not yet decided
-    std::string produced_;   // decided, not yet passed on
+    Produced produced_;      // decided, not yet passed on
     bool segmentOpen_ = false;  // unmatched text passed on since the last segment's end
 };
 

@@ -191,6 +191,13 @@ TEST(PhraseRulesTest, InvalidInputIsRefusedAtItsFirstBadByte)
         {"cut short at the end", "ab\xE4\xB8", 2},
         {"cut short at the end, four bytes", "\xF0\xA3\xA8", 0},
         {"after a long valid stretch", std::string(1000, 'a') + "中\xFF", 1003},
+        // Inside a run of three-byte characters, which is checked a character at a time.
+        {"surrogate after Chinese", "中文字\xED\xA0\x80" "a", 9},
+        {"overlong after Chinese", "中文字\xE0\x80\x80" "a", 9},
+        {"bad second byte after Chinese", "中文\xE4\x41\x80" "a", 6},
+        {"bad third byte after Chinese", "中文字\xE4\xB8\xC0", 9},
+        {"cut short inside after Chinese", "中文\xE4\xB8" "a中", 6},
+        {"stray continuation after Chinese", "中文\x80中", 6},
     };
     for (const Case& testCase : cases) {
         for (const std::size_t pieceSize : {std::size_t(1), std::size_t(2), std::size_t(3), testCase.input.size()}) {
