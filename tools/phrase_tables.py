@@ -250,6 +250,19 @@ class Layout:
         self.prefix_bits += bits + pair_bits
 
 
+def segmentation_fuses(segmentation, first):
+    """Whether one walk with the first conversion stage's dictionary can also cut the segments.
+
+    So when every key of the segmentation is one of the first stage's, and the first stage's other
+    keys are single characters that start no description sequence. Then at any position the first
+    stage's longest key is the segmentation's, where the segmentation has one; elsewhere it is at
+    most one character, which the segmentation leaves in its unmatched run: converting that
+    character there is what the first stage does with the run.
+    """
+    return (all(key in first for key in segmentation) and
+            all(len(key) == 1 and not 0x2FF0 <= ord(key) <= 0x2FFF for key in first if key not in segmentation))
+
+
 def compile_all(root):
     compiler = Compiler(root)
     layout = Layout()
@@ -275,9 +288,13 @@ def compile_all(root):
             if segmentation is not None and segmentation.get('type') != 'mmseg':
                 raise ValueError(f'{name}: unknown segmentation {segmentation.get("type")}')
             segmenter = stage(compiler.expression(segmentation['dict'], tofu)) if segmentation else -1
-            chain = [stage(compiler.expression(s['dict'], tofu)) for s in config['conversion_chain']]
+            chain_expressions = [compiler.expression(s['dict'], tofu) for s in config['conversion_chain']]
+            chain = [stage(e) for e in chain_expressions]
+            fused = segmenter >= 0 and chain[0] >= 0 and segmentation_fuses(
+                compiler.flatten(compiler.expression(segmentation['dict'], tofu)),
+                compiler.flatten(chain_expressions[0]))
             variants.append(([s for s in normalization if s >= 0], segmenter,
-                             [s for s in chain if s >= 0]))
+                             [s for s in chain if s >= 0], fused))
         configurations.append((name, variants))
     return layout, configurations
 
@@ -304,7 +321,7 @@ def source(layout, configurations):
     lines += int_array('prefixBits', 'std::uint64_t', layout.prefix_bits, 16)
     lines.append('constexpr int stageLists[] = {')
     for _, variants in configurations:
-        for normalization, _, chain in variants:
+        for normalization, _, chain, _ in variants:
             lines.append('    ' + ''.join(f'{s},' for s in normalization + chain))
     lines.append('    -1};  // never empty')
     lines += ['}  // namespace', '']
@@ -318,10 +335,10 @@ def source(layout, configurations):
     lines.append(f'const std::array<ConfigurationStages, {2 * len(configurations)}> configurationStages = {{{{')
     offset = 0
     for name, variants in configurations:
-        for tofu, (normalization, segmenter, chain) in enumerate(variants):
+        for tofu, (normalization, segmenter, chain, fused) in enumerate(variants):
             lines.append(f'    {{"{name}", {"true" if tofu else "false"}, stageLists + {offset},'
                          f' {len(normalization)}, {segmenter}, stageLists + {offset + len(normalization)},'
-                         f' {len(chain)}}},')
+                         f' {len(chain)}, {"true" if fused else "false"}}},')
             offset += len(normalization) + len(chain)
     lines.append('}};')
     lines += ['', '}  // namespace harvela::phrase::compiled', '']

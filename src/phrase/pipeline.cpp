@@ -65,10 +65,14 @@ private:
 // matches and the unmatched text (a conversion stage), or the text cut into segments (the segmentation).
 class WalkingStage final : public Receiver {
 public:
-    enum class Role { convert, segment };
+    // segmentAndConvert: the segmentation fused with the first conversion stage (Plan::segmentationFused),
+    // walking with the conversion's dictionary; segmentation tells its keys.
+    enum class Role { convert, segment, segmentAndConvert };
 
-    WalkingStage(const DictionaryView& dictionary, Role role, Receiver& next)
-        : dictionary_(dictionary), role_(role), next_(next), lookahead_(lookaheadBytes(dictionary))
+    WalkingStage(const DictionaryView& dictionary, Role role, Receiver& next,
+                 const DictionaryView* segmentation = nullptr)
+        : dictionary_(dictionary), role_(role), next_(next), lookahead_(lookaheadBytes(dictionary)),
+          segmentation_(segmentation != nullptr ? *segmentation : DictionaryView{})
     {
     }
 
@@ -102,7 +106,7 @@ public:
         walk(held_, true);
         held_.clear();
         pass();
-        if (role_ == Role::segment) {
+        if (role_ != Role::convert) {
             closeSegment();
         } else {
             next_.endSegment();
@@ -132,10 +136,60 @@ private:
         }
     };
 
+    struct SegmentAndConvertSink {
+        WalkingStage& stage;
+        // A segmentation key: a segment of its own, converted.
+        void segment(std::string_view value)
+        {
+            stage.pass();
+            stage.closeSegment();
+            stage.next_.put(value);
+            stage.next_.endSegment();
+        }
+        void unmatched(std::string_view text)
+        {
+            stage.produced_.append(text);
+            stage.segmentOpen_ = true;
+        }
+        void matched(std::string_view key, std::string_view value)
+        {
+            if (stage.isSegmentationKey(key)) {
+                segment(value);
+            } else {
+                stage.produced_.append(value);
+                stage.segmentOpen_ = true;
+            }
+        }
+        void matchedShort(std::string_view key, std::uint32_t packed, std::size_t length)
+        {
+            if (stage.isSegmentationKey(key)) {
+                char value[4];
+                for (std::size_t i = 0; i < 4; ++i) {
+                    value[i] = static_cast<char>(packed >> (8 * i));
+                }
+                segment(std::string_view(value, length));
+            } else {
+                stage.produced_.appendShort(packed, length);
+                stage.segmentOpen_ = true;
+            }
+        }
+    };
+
+    // A key of the walk's dictionary that the segmentation has too: every one longer than one character.
+    bool isSegmentationKey(std::string_view key) const
+    {
+        const auto* p = reinterpret_cast<const unsigned char*>(key.data());
+        return key.size() != sequenceLength(p[0]) || (segmentation_.cell(decodeAt(p)) & cellHasOneCharacter) != 0;
+    }
+
     std::size_t walk(std::string_view text, bool textEnds)
     {
         if (role_ == Role::convert) {
             ConvertSink sink{produced_};
+            return walkDictionary(dictionary_, text, textEnds, sink);
+        }
+        if (role_ == Role::segmentAndConvert) {
+            SegmentAndConvertSink sink{*this};
             return walkDictionary(dictionary_, text, textEnds, sink);
         }
         SegmentSink sink{*this};
@@ -160,6 +214,7 @@ private:
     Role role_;
     Receiver& next_;
     std::size_t lookahead_;
+    DictionaryView segmentation_;  // for segmentAndConvert
     std::string held_;       // the end of the input not yet decided
     Produced produced_;      // decided, not yet passed on
     bool segmentOpen_ = false;  // unmatched text passed on since the last segment's end
@@ -178,14 +233,18 @@ public:
 Pipeline::Pipeline(const Plan& plan) : output_(std::make_unique<Output>())
 {
     Receiver* next = output_.get();
-    const auto add = [&](const DictionaryView& dictionary, WalkingStage::Role role) {
-        stages_.push_back(std::make_unique<WalkingStage>(dictionary, role, *next));
+    const auto add = [&](const DictionaryView& dictionary, WalkingStage::Role role,
+                         const DictionaryView* segmentation = nullptr) {
+        stages_.push_back(std::make_unique<WalkingStage>(dictionary, role, *next, segmentation));
         next = stages_.back().get();
     };
-    for (auto stage = plan.chain.rbegin(); stage != plan.chain.rend(); ++stage) {
+    const bool fused = plan.segmentationFused && plan.segmentation && !plan.chain.empty();
+    for (auto stage = plan.chain.rbegin(); stage != plan.chain.rend() - (fused ? 1 : 0); ++stage) {
         add(*stage, WalkingStage::Role::convert);
     }
-    if (plan.segmentation) {
+    if (fused) {
+        add(plan.chain.front(), WalkingStage::Role::segmentAndConvert, &*plan.segmentation);
+    } else if (plan.segmentation) {
         add(*plan.segmentation, WalkingStage::Role::segment);
     }
     for (auto stage = plan.normalization.rbegin(); stage != plan.normalization.rend(); ++stage) {

@@ -8,7 +8,8 @@
 // key alone matches it.
 //
 // Output lines: "configuration NAME TOFU", "normalization EXPR", "segmentation
-// EXPR|-", "chain EXPR", "dictionary EXPR COUNT", then COUNT lines "KEY<TAB>VALUE".
+// EXPR|-", "chain EXPR", "fused 0|1" (the segmentation walks with the first
+// chain stage), "dictionary EXPR COUNT", then COUNT lines "KEY<TAB>VALUE".
 
 #include "phrase/compiled_tables.h"
 #include "phrase/dictionary_walk.h"
@@ -128,6 +129,7 @@ int main()
         for (int i = 0; i < stages.chainCount; ++i) {
             std::cout << "chain " << compiled::dictionaries[std::size_t(stages.chain[i])].name << "\n";
         }
+        std::cout << "fused " << stages.segmentationFused << "\n";
     }
     for (const DictionaryView& dictionary : compiled::dictionaries) {
         dump(dictionary);

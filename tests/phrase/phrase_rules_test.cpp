@@ -109,6 +109,44 @@ TEST(PhraseRulesTest, FixtureDictionaries)
     }
 }
 
+// One walk that converts with the first stage and cuts the segments too, where every segmentation key
+// is a first-stage key and the first stage's others are single characters: the same as two walks.
+TEST(PhraseRulesTest, SegmentationFusedWithTheFirstStage)
+{
+    const DictionaryEntries segmentation = {{"ab", "-"}, {"c", "-"}, {"ca", "-"}};
+    const DictionaryEntries first = shortCircuitOf({{{"ab", "AB"}, {"c", "C"}, {"ca", "CA"}}, {{"a", "1"}, {"b", "2"}, {"d", "4"}}});
+    const DictionaryEntries second = {{"AB4", "Z"}, {"21", "T"}, {"C4", "Y"}, {"4", "F"}};
+    const auto converter = [&](bool fused) {
+        auto plan = std::make_shared<Plan>();
+        for (const DictionaryEntries* entries : {&segmentation, &first, &second}) {
+            plan->owned.push_back(std::make_shared<const RuntimeDictionary>(*entries));
+        }
+        plan->segmentation = plan->owned[0]->view();
+        plan->chain = {plan->owned[1]->view(), plan->owned[2]->view()};
+        plan->segmentationFused = fused;
+        return PhraseConverter(std::move(plan));
+    };
+    PhraseConverter twoWalks = converter(false);
+    PhraseConverter oneWalk = converter(true);
+    struct Case {
+        const char* input;
+        const char* expected;
+    };
+    for (const Case& testCase : std::vector<Case>{
+             {"abd", "ABF"},         // a segmentation key, then a run converted character by character
+             {"bad", "TF"},          // a run is one segment: its converted "21" matches in the second stage
+             {"ba", "T"},
+             {"cd", "CF"},           // no key across a segment's end: "C4" does not match
+             {"cad", "CAF"},
+             {"aab", "1AB"},
+             {"d\u2FF0ab\nab", "F\u2FF0ab\nAB"},  // a description sequence is one unit
+             {"", ""},
+         }) {
+        EXPECT_EQ(convertWhole(twoWalks, testCase.input), testCase.expected) << testCase.input;
+        EXPECT_EQ(convertWhole(oneWalk, testCase.input), testCase.expected) << testCase.input;
+    }
+}
+
 TEST(PhraseRulesTest, UnchangedPassThrough)
 {
     using namespace std::string_literals;
