@@ -33,6 +33,8 @@ A flat dictionary is laid out for a walk over UTF-8 text:
   key tells, character by character, how far a key could still reach, and
   over another hash of every such key whether one may end there: so most
   positions are decided without a search;
+- an open-addressing hash table (at most half full) of every key of two or
+  more characters finds its entry with one comparison, mostly;
 - a smaller bit set over the same hash of every key's first two characters
   tells at most positions that no key longer than one character starts
   there.
@@ -87,6 +89,20 @@ def cell(head_number, keys):
         if len(value_bytes) <= 4:
             value |= int.from_bytes(value_bytes, 'little') | len(value_bytes) << 32
     return value
+
+
+def key_slots(hashed_entries):
+    """The open-addressing table of (hash, entry) pairs: 1 + entry at the hash's low bits, or the next free slot."""
+    size = 2
+    while size < 2 * len(hashed_entries):
+        size *= 2
+    slots = [0] * size
+    for hash_value, entry in hashed_entries:
+        slot = hash_value & (size - 1)
+        while slots[slot]:
+            slot = (slot + 1) & (size - 1)
+        slots[slot] = entry + 1
+    return slots
 
 
 def bit_set(marks, count):
@@ -199,6 +215,7 @@ class Layout:
         self.heads = []
         self.entries = []
         self.prefix_bits = []
+        self.key_slots = []
         self.dictionaries = []
 
     def add(self, name, flat):
@@ -215,6 +232,7 @@ class Layout:
         pairs = {prefix for prefix in prefixes if len(prefix) == 2}
         pair_log2, pair_bits = bit_set([next(prefix_hashes(pair)) for pair in pairs], len(pairs))
         cells = {}
+        entry_of = {}
         lead_bytes = [0, 0, 0, 0]
         heads_at = len(self.heads)
         for first in sorted(by_first):
@@ -226,6 +244,7 @@ class Layout:
                 key_bytes, value_bytes = key.encode('utf-8'), value.encode('utf-8')
                 if len(value_bytes) > 255:
                     raise ValueError(f'{name}: value of {key} longer than 255 bytes')
+                entry_of[key] = len(self.entries) // 2
                 self.entries += [len(self.blob), len(key_bytes) | len(value_bytes) << 8 | len(key) << 16]
                 self.blob += key_bytes + value_bytes
                 mask |= 1 << (len(key) - 1)
@@ -244,9 +263,12 @@ class Layout:
             top[block] = len(self.cells) // BLOCK
             self.cells += [cells.get(cp, 0) for cp in range(block * BLOCK, block * BLOCK + BLOCK)]
         self.top += top
+        slots = key_slots([(key_hash(list(prefix_hashes(key))[-1]), entry_of[key]) for key in long_keys])
+        slots_at = len(self.key_slots)
+        self.key_slots += slots
         max_chars = max((len(k) for k in flat), default=0)
         self.dictionaries.append((name, max_chars, len(flat), lead_bytes, len(self.prefix_bits), log2, heads_at,
-                                  len(self.prefix_bits) + len(bits), pair_log2))
+                                  len(self.prefix_bits) + len(bits), pair_log2, slots_at, len(slots) - 1))
         self.prefix_bits += bits + pair_bits
 
 
@@ -319,6 +341,7 @@ def source(layout, configurations):
     lines += int_array('heads', 'std::uint32_t', layout.heads)
     lines += int_array('entries', 'std::uint32_t', layout.entries)
     lines += int_array('prefixBits', 'std::uint64_t', layout.prefix_bits, 16)
+    lines += int_array('keySlots', 'std::uint32_t', layout.key_slots)
     lines.append('constexpr int stageLists[] = {')
     for _, variants in configurations:
         for normalization, _, chain, _ in variants:
@@ -327,9 +350,10 @@ def source(layout, configurations):
     lines += ['}  // namespace', '']
     lines.append(f'const std::array<DictionaryView, {len(layout.dictionaries)}> dictionaries = {{{{')
     for number, (name, max_chars, count, lead_bytes, bits_at, log2, heads_at, pairs_at,
-                 pair_log2) in enumerate(layout.dictionaries):
+                 pair_log2, slots_at, slots_mask) in enumerate(layout.dictionaries):
         lines.append(f'    {{"{name}", top + {number * BLOCK_COUNT}, cells, heads + {heads_at}, entries, blob,'
-                     f' prefixBits + {bits_at}, {log2}, prefixBits + {pairs_at}, {pair_log2}, {max_chars}, {count},'
+                     f' prefixBits + {bits_at}, {log2}, prefixBits + {pairs_at}, {pair_log2},'
+                     f' keySlots + {slots_at}, {slots_mask}, {max_chars}, {count},'
                      f' {{{", ".join(f"{w}u" for w in lead_bytes)}}}}},')
     lines.append('}};')
     lines.append(f'const std::array<ConfigurationStages, {2 * len(configurations)}> configurationStages = {{{{')

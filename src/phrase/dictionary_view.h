@@ -22,6 +22,9 @@
 //   characters of every key, and over another hash of every such key: a
 //   walk extending a candidate character by character learns at once, mostly,
 //   that no key reaches further, or that none ends here;
+// - keySlots: an open-addressing hash table of every key of two or more
+//   characters (1 + its entry number; 0: empty), at the low bits of the key's
+//   hash, probed linearly: at most half full;
 // - pairBits: a bit set over the same hash of every key's first two
 //   characters only, small enough to stay in the cache: at most positions it
 //   tells that no key longer than one character starts there.
@@ -78,6 +81,8 @@ struct DictionaryView {
     std::uint32_t prefixBitsLog2 = 6;
     const std::uint64_t* pairBits = nullptr;
     std::uint32_t pairBitsLog2 = 6;
+    const std::uint32_t* keySlots = nullptr;
+    std::uint32_t keySlotsMask = 0;  // slot count - 1
     std::uint32_t maxKeyCharacters = 0;
     std::uint32_t entryCount = 0;
     std::array<std::uint64_t, 4> leadBytes{};  // bit b: some key's first byte is b

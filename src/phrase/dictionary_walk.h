@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 #if defined(__SSE2__)
@@ -140,38 +141,26 @@ inline Found longestKey(const DictionaryView& dictionary, const std::uint32_t* h
         }
     }
     if (reach > 1) {
-        const std::uint32_t first = head[0];
-        const std::uint32_t* begin = dictionary.entries + 2 * first;
-        const std::uint32_t count = head[1];
         for (std::uint32_t n = reach; n >= 2; --n) {
-            if (((lengths >> (n - 1)) & 1u) == 0 || !dictionary.mayHaveKey(states[n])) {
+            if (((lengths >> (n - 1)) & 1u) == 0) {
+                continue;
+            }
+            const std::uint32_t hash = keyHash(states[n]);
+            if (!dictionary.mayHavePrefix(hash)) {
                 continue;
             }
             const std::string_view wanted = text.substr(0, ends[n]);
-            // Entries are sorted by characters (more first), then bytes.
-            std::uint32_t low = 0;
-            std::uint32_t high = count;
-            while (low < high) {
-                const std::uint32_t middle = (low + high) / 2;
-                const std::uint32_t sizes = begin[2 * middle + 1];
-                const std::uint32_t characters = sizes >> 16;
-                bool before = false;
-                if (characters != n) {
-                    before = characters > n;
-                } else {
-                    const std::string_view key(dictionary.blob + begin[2 * middle], sizes & 0xFFu);
-                    before = key < wanted;
+            for (std::uint32_t slot = hash & dictionary.keySlotsMask;; slot = (slot + 1) & dictionary.keySlotsMask) {
+                const std::uint32_t number = dictionary.keySlots[slot];
+                if (number == 0) {
+                    break;
                 }
-                if (before) {
-                    low = middle + 1;
-                } else {
-                    high = middle;
+                const std::uint32_t sizes = dictionary.entries[2 * (number - 1) + 1];
+                if ((sizes & 0xFFu) == wanted.size() &&
+                    std::memcmp(dictionary.blob + dictionary.entries[2 * (number - 1)], wanted.data(), wanted.size()) == 0) {
+                    entry = number - 1;
+                    return Found::match;
                 }
-            }
-            if (low < count && (begin[2 * low + 1] >> 16) == n &&
-                std::string_view(dictionary.blob + begin[2 * low], begin[2 * low + 1] & 0xFFu) == wanted) {
-                entry = first + low;
-                return Found::match;
             }
         }
     }

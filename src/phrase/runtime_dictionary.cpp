@@ -159,6 +159,8 @@ RuntimeDictionary::RuntimeDictionary(const DictionaryEntries& entries, std::stri
     // Every prefix of two or more characters and every such key, in a bit set of about sixteen bits each.
     std::vector<std::uint32_t> prefixHashes;
     std::vector<std::uint32_t> pairHashes;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> longKeys;  // hash, entry number
+    std::uint32_t entryNumber = 0;  // the entries are in this order
     for (const auto& [first, group] : byFirst) {
         for (const Entry& entry : group) {
             const auto* p = reinterpret_cast<const unsigned char*>(entry.key.data());
@@ -172,11 +174,25 @@ RuntimeDictionary::RuntimeDictionary(const DictionaryEntries& entries, std::stri
             }
             if (entry.characters > 1) {
                 prefixHashes.push_back(keyHash(state));
+                longKeys.emplace_back(keyHash(state), entryNumber);
             }
+            ++entryNumber;
         }
     }
     const std::uint32_t log2 = fillBitSet(std::move(prefixHashes), prefixBits_);
     const std::uint32_t pairLog2 = fillBitSet(std::move(pairHashes), pairBits_);
+    std::size_t slotCount = 2;
+    while (slotCount < 2 * longKeys.size()) {
+        slotCount *= 2;
+    }
+    keySlots_.assign(slotCount, 0);
+    for (const auto& [hash, number] : longKeys) {
+        std::size_t slot = hash & (slotCount - 1);
+        while (keySlots_[slot] != 0) {
+            slot = (slot + 1) & (slotCount - 1);
+        }
+        keySlots_[slot] = number + 1;
+    }
     for (const auto& [first, cell] : cellOf) {
         std::uint16_t& leaf = top_[first / blockSize];
         if (leaf == 0) {
@@ -187,7 +203,8 @@ RuntimeDictionary::RuntimeDictionary(const DictionaryEntries& entries, std::stri
     }
     view_ = DictionaryView{name_,          top_.data(),     cells_.data(),
                            heads_.data(),  entries_.data(), blob_.data(),
-                           prefixBits_.data(), log2, pairBits_.data(), pairLog2, longest,
+                           prefixBits_.data(), log2, pairBits_.data(), pairLog2,
+                           keySlots_.data(), static_cast<std::uint32_t>(slotCount - 1), longest,
                            static_cast<std::uint32_t>(entries_.size() / 2), leadBytes};
 }
 

@@ -147,6 +147,20 @@ TEST(PhraseRulesTest, SegmentationFusedWithTheFirstStage)
     }
 }
 
+// Keys of two or more characters are found through a hash table at most half full, probed linearly:
+// "aa" and "bd" both hash to the last of four slots, so "bd" is found past "aa", at the first slot.
+TEST(PhraseRulesTest, KeysThatShareASlot)
+{
+    const auto slotOf = [](char32_t first, char32_t second) {
+        return keyHash(prefixHashNext(prefixHashStart(first), second)) & 3u;
+    };
+    ASSERT_EQ(slotOf('a', 'a'), 3u);
+    ASSERT_EQ(slotOf('b', 'd'), 3u);
+    const FixturePlan plan{{}, {}, {{{"aa", "X"}, {"bd", "Y"}, {"b", "2"}}}};
+    EXPECT_EQ(convert(plan, "aabdbba"), "XY22a");
+    EXPECT_EQ(convert(plan, "bdaa"), "YX");
+}
+
 TEST(PhraseRulesTest, UnchangedPassThrough)
 {
     using namespace std::string_literals;
