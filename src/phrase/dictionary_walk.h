@@ -55,11 +55,36 @@ inline const unsigned char* skipAscii(const unsigned char* p, const unsigned cha
 // The bytes where a walk must stop (the non-ASCII lead bytes of keys, and E2 of the description
 // operators) when there are at most three and no key starts with an ASCII character: then the walk
 // passes over everything between them without looking at each character. Such bytes never follow
-// another byte of the same character, so each one found starts a character.
+// another byte of the same character, so each one found starts a character; one whose next byte
+// (bit b % 64 of seconds) starts no key nor operator either is passed over too.
 struct StopBytes {
     bool few = false;
     unsigned char bytes[3] = {0xE2, 0xE2, 0xE2};
+    std::uint64_t seconds[3] = {0, 0, 0};
 };
+
+// The second bytes of the characters with the lead byte that start a key, or an operator.
+inline std::uint64_t secondBytes(const DictionaryView& dictionary, unsigned char lead)
+{
+    const std::uint32_t bits = lead >= 0xF0 ? 3 : 2;  // of the code point's payload below the second byte
+    const char32_t first = lead >= 0xF0 ? char32_t(lead & 0x07u) << 18 : char32_t(lead & 0x0Fu) << 12;
+    const char32_t last = std::min<char32_t>(first + (char32_t(1) << (6 * bits)) - 1, 0x10FFFF);
+    std::uint64_t seconds = 0;
+    for (char32_t block = first / blockSize; block <= last / blockSize; ++block) {
+        if (dictionary.top[block] == 0) {
+            continue;
+        }
+        for (char32_t c = block * blockSize; c < (block + 1) * blockSize; ++c) {
+            if (dictionary.cell(c) != 0) {
+                seconds |= std::uint64_t(1) << ((c >> (6 * (bits - 1))) & 0x3Fu);
+            }
+        }
+    }
+    if (lead == 0xE2) {
+        seconds |= std::uint64_t(1) << ((0x2FF0u >> 6) & 0x3Fu);  // U+2FF0-U+2FFF: E2 BF
+    }
+    return seconds;
+}
 
 inline StopBytes stopBytes(const DictionaryView& dictionary)
 {
@@ -68,7 +93,7 @@ inline StopBytes stopBytes(const DictionaryView& dictionary)
         return stop;
     }
     int count = 1;  // E2 is always there
-    for (unsigned lead = 0x80; lead < 0x100; ++lead) {
+    for (unsigned lead = 0xC2; lead < 0xF5; ++lead) {
         if (lead != 0xE2 && dictionary.mayStartKey(static_cast<unsigned char>(lead))) {
             if (count == 3) {
                 return stop;
@@ -76,12 +101,23 @@ inline StopBytes stopBytes(const DictionaryView& dictionary)
             stop.bytes[count++] = static_cast<unsigned char>(lead);
         }
     }
+    for (int i = 0; i < 3; ++i) {
+        stop.seconds[i] = stop.bytes[i] < 0xE0 ? ~std::uint64_t(0) : secondBytes(dictionary, stop.bytes[i]);
+    }
     stop.few = true;
     return stop;
 }
 
+// The first stop byte at or after p whose next byte may start a key there (or end, when none is).
 inline const unsigned char* skipToStopByte(const unsigned char* p, const unsigned char* end, const StopBytes& stop)
 {
+    const auto stopsHere = [&](const unsigned char* at) {
+        if (at + 1 >= end) {
+            return true;
+        }
+        const int i = *at == stop.bytes[0] ? 0 : *at == stop.bytes[1] ? 1 : 2;
+        return ((stop.seconds[i] >> (at[1] & 0x3Fu)) & 1u) != 0;
+    };
 #if defined(__SSE2__)
     const __m128i first = _mm_set1_epi8(static_cast<char>(stop.bytes[0]));
     const __m128i second = _mm_set1_epi8(static_cast<char>(stop.bytes[1]));
@@ -90,15 +126,21 @@ inline const unsigned char* skipToStopByte(const unsigned char* p, const unsigne
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
         const __m128i found = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, first), _mm_cmpeq_epi8(block, second)),
                                            _mm_cmpeq_epi8(block, third));
-        const int mask = _mm_movemask_epi8(found);
-        if (mask != 0) {
-            return p + __builtin_ctz(static_cast<unsigned>(mask));
+        auto mask = static_cast<unsigned>(_mm_movemask_epi8(found));
+        while (mask != 0) {
+            const unsigned char* at = p + __builtin_ctz(mask);
+            if (stopsHere(at)) {
+                return at;
+            }
+            mask &= mask - 1;
         }
         p += 16;
     }
 #endif
-    while (p < end && *p != stop.bytes[0] && *p != stop.bytes[1] && *p != stop.bytes[2]) {
-        ++p;
+    for (; p < end; ++p) {
+        if ((*p == stop.bytes[0] || *p == stop.bytes[1] || *p == stop.bytes[2]) && stopsHere(p)) {
+            return p;
+        }
     }
     return p;
 }
@@ -177,14 +219,15 @@ inline Found longestKey(const DictionaryView& dictionary, const std::uint32_t* h
 // sink.matched(key, value) for each match, or sink.matchedShort(key, bytes, length) where the sink
 // has it and the value is at most four bytes, packed in bytes first byte lowest. textEnds: nothing follows text. Returns the bytes walked:
 // all of text when it ends, otherwise up to the first position where later text could change the outcome.
+// stop: walk_detail::stopBytes(dictionary), worked out once for many walks.
 template <class Sink>
-std::size_t walkDictionary(const DictionaryView& dictionary, std::string_view text, bool textEnds, Sink& sink)
+std::size_t walkDictionary(const DictionaryView& dictionary, const walk_detail::StopBytes& stop, std::string_view text,
+                           bool textEnds, Sink& sink)
 {
     using namespace walk_detail;
     const auto* const start = reinterpret_cast<const unsigned char*>(text.data());
     const auto* const end = start + text.size();
     const bool skipAllAscii = !dictionary.anyAsciiStarts();
-    const StopBytes stop = stopBytes(dictionary);
     const auto* run = start;  // the start of the current run of unmatched units
     const auto* p = start;
     const auto flushRun = [&] {
@@ -277,6 +320,12 @@ std::size_t walkDictionary(const DictionaryView& dictionary, std::string_view te
     }
     flushRun();
     return static_cast<std::size_t>(p - start);
+}
+
+template <class Sink>
+std::size_t walkDictionary(const DictionaryView& dictionary, std::string_view text, bool textEnds, Sink& sink)
+{
+    return walkDictionary(dictionary, walk_detail::stopBytes(dictionary), text, textEnds, sink);
 }
 
 }  // namespace harvela::phrase

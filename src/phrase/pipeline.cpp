@@ -71,7 +71,8 @@ public:
 
     WalkingStage(const DictionaryView& dictionary, Role role, Receiver& next,
                  const DictionaryView* segmentation = nullptr)
-        : dictionary_(dictionary), role_(role), next_(next), lookahead_(lookaheadBytes(dictionary)),
+        : dictionary_(dictionary), stop_(walk_detail::stopBytes(dictionary)), role_(role), next_(next),
+          lookahead_(lookaheadBytes(dictionary)),
           segmentation_(segmentation != nullptr ? *segmentation : DictionaryView{})
     {
     }
@@ -186,14 +187,14 @@ private:
     {
         if (role_ == Role::convert) {
             ConvertSink sink{produced_};
-            return walkDictionary(dictionary_, text, textEnds, sink);
+            return walkDictionary(dictionary_, stop_, text, textEnds, sink);
         }
         if (role_ == Role::segmentAndConvert) {
             SegmentAndConvertSink sink{*this};
-            return walkDictionary(dictionary_, text, textEnds, sink);
+            return walkDictionary(dictionary_, stop_, text, textEnds, sink);
         }
         SegmentSink sink{*this};
-        return walkDictionary(dictionary_, text, textEnds, sink);
+        return walkDictionary(dictionary_, stop_, text, textEnds, sink);
     }
     void pass()
     {
@@ -211,6 +212,7 @@ private:
     }
 
     DictionaryView dictionary_;
+    walk_detail::StopBytes stop_;
     Role role_;
     Receiver& next_;
     std::size_t lookahead_;

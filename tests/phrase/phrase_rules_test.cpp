@@ -99,6 +99,10 @@ const std::vector<RuleCase> ruleCases = {
     {"without segmentation keys span", {{}, {}, {{{"bc", "Z"}}}}, "abc", "aZ"},
     {"unmatched run is one segment", {{}, DictionaryEntries{{"q", "-"}}, {{{"bc", "Z"}}}}, "bcqbc", "ZqZ"},
     {"segment writes nothing itself", {{}, DictionaryEntries{{"ab", "-"}}, {{{"a", "1"}}}}, "ab", "1b"},
+    // A dictionary whose keys start with few lead bytes is scanned for them, and for the next byte too.
+    {"few lead bytes: only characters that start a key stop the scan",
+     {{{{"\uF900", "\u8C48"}, {"\U0002F800", "\u4E3D"}}}, {}, {{{"x", "y"}}}},
+     "\uFF0C\uF900\uFF0C\U0001F600\U0002F800\uF901\u2FF0\uF900\uF900\uF900", "\uFF0C\u8C48\uFF0C\U0001F600\u4E3D\uF901\u2FF0\uF900\uF900\u8C48"},
     {"normalization comes first", {{{{"é", "e"}}}, DictionaryEntries{{"ex", "-"}}, {{{"xy", "Z"}}}}, "éxy", "exy"},
 };
 
