@@ -19,7 +19,10 @@ A flat dictionary is laid out for a walk over UTF-8 text:
 - the set of first bytes of keys lets the walk pass over most characters
   without decoding them;
 - a two-level table over code points (256-code-point leaves, an all-empty
-  leaf shared) gives the head of the keys that start with that character;
+  leaf shared) gives a cell per character: the head of the keys that start
+  with it, whether a one-character key and longer keys are there, and the
+  one-character key's value when it has at most four bytes, so that most
+  characters are decided without a look at the head;
 - a head gives its run of entries, sorted by length in characters (longest
   first) and then by bytes, the set of key lengths present, and a 256-bit
   set over a hash of the second characters of its keys, all in one cache
@@ -29,7 +32,12 @@ A flat dictionary is laid out for a walk over UTF-8 text:
 - a bit set over a hash of every prefix of two or more characters of every
   key tells, character by character, how far a key could still reach, and
   over another hash of every such key whether one may end there: so most
-  positions are decided without a search.
+  positions are decided without a search;
+- an open-addressing hash table (at most half full) of every key of two or
+  more characters finds its entry with one comparison, mostly;
+- a smaller bit set over the same hash of every key's first two characters
+  tells at most positions that no key longer than one character starts
+  there.
 
 Usage: phrase_tables.py DATA_OPENCC_DIR OUTPUT_CPP
 """
@@ -44,6 +52,10 @@ BLOCK = 256
 BLOCK_COUNT = 0x110000 // BLOCK
 MAX_KEY_CHARACTERS = 64
 BITS_PER_PREFIX = 16  # about one look in sixteen finds a bit set by another prefix
+CELL_HAS_ONE_CHARACTER = 1 << 35  # the parts of a cell: the same as phrase/dictionary_view.h
+CELL_HAS_LONGER = 1 << 36
+CELL_HEAD_SHIFT = 40
+MAX_HEADS = (1 << 24) - 2
 
 
 def prefix_hashes(key):
@@ -64,6 +76,42 @@ def key_hash(state):
     """The hash that marks a whole key of two or more characters, from its prefix hash."""
     state = (state * 0xC2B2AE35) & 0xFFFFFFFF
     return state ^ (state >> 13)
+
+
+def cell(head_number, keys):
+    """The cell of a first character whose keys (longest first) are filed under the head."""
+    value = (head_number + 1) << CELL_HEAD_SHIFT
+    if len(keys[0][0]) > 1:
+        value |= CELL_HAS_LONGER
+    if len(keys[-1][0]) == 1:
+        value |= CELL_HAS_ONE_CHARACTER
+        value_bytes = keys[-1][1].encode('utf-8')
+        if len(value_bytes) <= 4:
+            value |= int.from_bytes(value_bytes, 'little') | len(value_bytes) << 32
+    return value
+
+
+def key_slots(hashed_entries):
+    """The open-addressing table of (hash, entry) pairs: 1 + entry at the hash's low bits, or the next free slot."""
+    size = 2
+    while size < 2 * len(hashed_entries):
+        size *= 2
+    slots = [0] * size
+    for hash_value, entry in hashed_entries:
+        slot = hash_value & (size - 1)
+        while slots[slot]:
+            slot = (slot + 1) & (size - 1)
+        slots[slot] = entry + 1
+    return slots
+
+
+def bit_set(marks, count):
+    log2 = prefix_bits_log2(count)
+    bits = [0] * ((1 << log2) // 64)
+    for mark in marks:
+        bit = mark >> (32 - log2)
+        bits[bit // 64] |= 1 << (bit % 64)
+    return log2, bits
 
 
 def prefix_bits_log2(prefix_count):
@@ -163,10 +211,11 @@ class Layout:
     def __init__(self):
         self.blob = bytearray()
         self.top = []
-        self.leaves = [0] * BLOCK   # leaf 0: no key starts anywhere in the block
+        self.cells = [0] * BLOCK   # leaf 0: no key starts anywhere in the block
         self.heads = []
         self.entries = []
         self.prefix_bits = []
+        self.key_slots = []
         self.dictionaries = []
 
     def add(self, name, flat):
@@ -177,15 +226,14 @@ class Layout:
             by_first.setdefault(ord(key[0]), []).append((key, value))
         prefixes = {key[:n] for key in flat for n in range(2, len(key) + 1)}
         long_keys = [key for key in flat if len(key) > 1]
-        log2 = prefix_bits_log2(len(prefixes) + len(long_keys))
-        bits = [0] * ((1 << log2) // 64)
         marks = [list(prefix_hashes(prefix))[-1] for prefix in prefixes]
         marks += [key_hash(list(prefix_hashes(key))[-1]) for key in long_keys]
-        for mark in marks:
-            bit = mark >> (32 - log2)
-            bits[bit // 64] |= 1 << (bit % 64)
+        log2, bits = bit_set(marks, len(marks))
+        pairs = {prefix for prefix in prefixes if len(prefix) == 2}
+        pair_log2, pair_bits = bit_set([next(prefix_hashes(pair)) for pair in pairs], len(pairs))
+        cells = {}
+        entry_of = {}
         lead_bytes = [0, 0, 0, 0]
-        head_of = {}
         heads_at = len(self.heads)
         for first in sorted(by_first):
             keys = sorted(by_first[first], key=lambda kv: (-len(kv[0]), kv[0].encode('utf-8')))
@@ -196,6 +244,7 @@ class Layout:
                 key_bytes, value_bytes = key.encode('utf-8'), value.encode('utf-8')
                 if len(value_bytes) > 255:
                     raise ValueError(f'{name}: value of {key} longer than 255 bytes')
+                entry_of[key] = len(self.entries) // 2
                 self.entries += [len(self.blob), len(key_bytes) | len(value_bytes) << 8 | len(key) << 16]
                 self.blob += key_bytes + value_bytes
                 mask |= 1 << (len(key) - 1)
@@ -203,20 +252,37 @@ class Layout:
                     seconds |= 1 << second_bit(ord(key[1]))
             lead = chr(first).encode('utf-8')[0]
             lead_bytes[lead // 64] |= 1 << (lead % 64)
-            head_of[first] = (len(self.heads) - heads_at) // 16
-            if head_of[first] + 1 > 0xFFFF:
-                raise ValueError(f'{name}: more first characters than a leaf can number')
+            head_number = (len(self.heads) - heads_at) // 16
+            if head_number + 1 > MAX_HEADS:
+                raise ValueError(f'{name}: more first characters than a cell can number')
+            cells[first] = cell(head_number, keys)
             self.heads += [first_entry, len(keys), mask & 0xFFFFFFFF, mask >> 32]
             self.heads += [(seconds >> (32 * word)) & 0xFFFFFFFF for word in range(8)] + [0] * 4
         top = [0] * BLOCK_COUNT
-        for block in sorted({cp // BLOCK for cp in head_of}):
-            top[block] = len(self.leaves) // BLOCK
-            self.leaves += [head_of[cp] + 1 if cp in head_of else 0
-                            for cp in range(block * BLOCK, block * BLOCK + BLOCK)]
+        for block in sorted({cp // BLOCK for cp in cells}):
+            top[block] = len(self.cells) // BLOCK
+            self.cells += [cells.get(cp, 0) for cp in range(block * BLOCK, block * BLOCK + BLOCK)]
         self.top += top
+        slots = key_slots([(key_hash(list(prefix_hashes(key))[-1]), entry_of[key]) for key in long_keys])
+        slots_at = len(self.key_slots)
+        self.key_slots += slots
         max_chars = max((len(k) for k in flat), default=0)
-        self.dictionaries.append((name, max_chars, len(flat), lead_bytes, len(self.prefix_bits), log2, heads_at))
-        self.prefix_bits += bits
+        self.dictionaries.append((name, max_chars, len(flat), lead_bytes, len(self.prefix_bits), log2, heads_at,
+                                  len(self.prefix_bits) + len(bits), pair_log2, slots_at, len(slots) - 1))
+        self.prefix_bits += bits + pair_bits
+
+
+def segmentation_fuses(segmentation, first):
+    """Whether one walk with the first conversion stage's dictionary can also cut the segments.
+
+    So when every key of the segmentation is one of the first stage's, and the first stage's other
+    keys are single characters that start no description sequence. Then at any position the first
+    stage's longest key is the segmentation's, where the segmentation has one; elsewhere it is at
+    most one character, which the segmentation leaves in its unmatched run: converting that
+    character there is what the first stage does with the run.
+    """
+    return (all(key in first for key in segmentation) and
+            all(len(key) == 1 and not 0x2FF0 <= ord(key) <= 0x2FFF for key in first if key not in segmentation))
 
 
 def compile_all(root):
@@ -244,9 +310,13 @@ def compile_all(root):
             if segmentation is not None and segmentation.get('type') != 'mmseg':
                 raise ValueError(f'{name}: unknown segmentation {segmentation.get("type")}')
             segmenter = stage(compiler.expression(segmentation['dict'], tofu)) if segmentation else -1
-            chain = [stage(compiler.expression(s['dict'], tofu)) for s in config['conversion_chain']]
+            chain_expressions = [compiler.expression(s['dict'], tofu) for s in config['conversion_chain']]
+            chain = [stage(e) for e in chain_expressions]
+            fused = segmenter >= 0 and chain[0] >= 0 and segmentation_fuses(
+                compiler.flatten(compiler.expression(segmentation['dict'], tofu)),
+                compiler.flatten(chain_expressions[0]))
             variants.append(([s for s in normalization if s >= 0], segmenter,
-                             [s for s in chain if s >= 0]))
+                             [s for s in chain if s >= 0], fused))
         configurations.append((name, variants))
     return layout, configurations
 
@@ -267,29 +337,32 @@ def source(layout, configurations):
         start = end
     lines.append(';')
     lines += int_array('top', 'std::uint16_t', layout.top, 64)
-    lines += int_array('leaves', 'std::uint16_t', layout.leaves, 64)
+    lines += int_array('cells', 'std::uint64_t', layout.cells, 16)
     lines += int_array('heads', 'std::uint32_t', layout.heads)
     lines += int_array('entries', 'std::uint32_t', layout.entries)
     lines += int_array('prefixBits', 'std::uint64_t', layout.prefix_bits, 16)
+    lines += int_array('keySlots', 'std::uint32_t', layout.key_slots)
     lines.append('constexpr int stageLists[] = {')
     for _, variants in configurations:
-        for normalization, _, chain in variants:
+        for normalization, _, chain, _ in variants:
             lines.append('    ' + ''.join(f'{s},' for s in normalization + chain))
     lines.append('    -1};  // never empty')
     lines += ['}  // namespace', '']
     lines.append(f'const std::array<DictionaryView, {len(layout.dictionaries)}> dictionaries = {{{{')
-    for number, (name, max_chars, count, lead_bytes, bits_at, log2, heads_at) in enumerate(layout.dictionaries):
-        lines.append(f'    {{"{name}", top + {number * BLOCK_COUNT}, leaves, heads + {heads_at}, entries, blob,'
-                     f' prefixBits + {bits_at}, {log2}, {max_chars}, {count},'
+    for number, (name, max_chars, count, lead_bytes, bits_at, log2, heads_at, pairs_at,
+                 pair_log2, slots_at, slots_mask) in enumerate(layout.dictionaries):
+        lines.append(f'    {{"{name}", top + {number * BLOCK_COUNT}, cells, heads + {heads_at}, entries, blob,'
+                     f' prefixBits + {bits_at}, {log2}, prefixBits + {pairs_at}, {pair_log2},'
+                     f' keySlots + {slots_at}, {slots_mask}, {max_chars}, {count},'
                      f' {{{", ".join(f"{w}u" for w in lead_bytes)}}}}},')
     lines.append('}};')
     lines.append(f'const std::array<ConfigurationStages, {2 * len(configurations)}> configurationStages = {{{{')
     offset = 0
     for name, variants in configurations:
-        for tofu, (normalization, segmenter, chain) in enumerate(variants):
+        for tofu, (normalization, segmenter, chain, fused) in enumerate(variants):
             lines.append(f'    {{"{name}", {"true" if tofu else "false"}, stageLists + {offset},'
                          f' {len(normalization)}, {segmenter}, stageLists + {offset + len(normalization)},'
-                         f' {len(chain)}}},')
+                         f' {len(chain)}, {"true" if fused else "false"}}},')
             offset += len(normalization) + len(chain)
     lines.append('}};')
     lines += ['', '}  // namespace harvela::phrase::compiled', '']

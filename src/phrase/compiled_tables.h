@@ -20,6 +20,7 @@ struct ConfigurationStages {
     int segmentation;          // -1: the whole text is one segment
     const int* chain;
     int chainCount;
+    bool segmentationFused;    // see Plan::segmentationFused
 };
 
 extern const std::array<DictionaryView, 16> dictionaries;

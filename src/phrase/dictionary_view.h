@@ -4,8 +4,12 @@
 // A flat dictionary laid out for the walk, either compiled into the program
 // (read-only data, used where it lies) or built at run time:
 // - top: per 256-code-point block, the number of its leaf (leaf 0 is empty);
-// - leaves: per code point, 1 + the number of the head of the keys that start
-//   with it, or 0 when none does (so at most 65535 first characters);
+// - cells: per code point, 0 when no key starts with it, otherwise what the
+//   walk needs at most positions without a look at the head: 1 + the number of
+//   the head (bits 40-63), whether a one-character key is there (bit 35) and
+//   whether longer keys are (bit 36), and the one-character key's value when it
+//   has at most four bytes (its bytes in bits 0-31, first byte lowest, and its
+//   length in bits 32-34; length 0: look the value up through the head);
 // - heads: sixteen numbers (one cache line) per head: its first entry, its
 //   entry count, the set of key lengths in characters (bit n-1 for n
 //   characters, 64 bits in two halves), a 256-bit set (in eight parts) over
@@ -17,7 +21,13 @@
 // - prefixBits: a bit set over a hash of every prefix of two or more
 //   characters of every key, and over another hash of every such key: a
 //   walk extending a candidate character by character learns at once, mostly,
-//   that no key reaches further, or that none ends here.
+//   that no key reaches further, or that none ends here;
+// - keySlots: an open-addressing hash table of every key of two or more
+//   characters (1 + its entry number; 0: empty), at the low bits of the key's
+//   hash, probed linearly: at most half full;
+// - pairBits: a bit set over the same hash of every key's first two
+//   characters only, small enough to stay in the cache: at most positions it
+//   tells that no key longer than one character starts there.
 
 #include <array>
 #include <cstdint>
@@ -29,6 +39,13 @@ inline constexpr std::uint32_t blockSize = 256;
 inline constexpr std::uint32_t blockCount = 0x110000 / blockSize;
 inline constexpr std::uint32_t maxKeyCharacters = 64;
 inline constexpr std::uint32_t headSize = 16;
+
+// The parts of a cell (see above).
+inline constexpr std::uint64_t cellValueLengthShift = 32;
+inline constexpr std::uint64_t cellHasOneCharacter = std::uint64_t(1) << 35;
+inline constexpr std::uint64_t cellHasLonger = std::uint64_t(1) << 36;
+inline constexpr std::uint64_t cellHeadShift = 40;
+inline constexpr std::uint32_t maxHeads = (1u << 24) - 2;
 
 // The bit of a key's second character in its head's set: the same formula as tools/phrase_tables.py.
 constexpr std::uint32_t secondCharacterBit(char32_t c)
@@ -56,22 +73,38 @@ constexpr std::uint32_t keyHash(std::uint32_t state)
 struct DictionaryView {
     std::string_view name;
     const std::uint16_t* top = nullptr;
-    const std::uint16_t* leaves = nullptr;
+    const std::uint64_t* cells = nullptr;
     const std::uint32_t* heads = nullptr;
     const std::uint32_t* entries = nullptr;
     const char* blob = nullptr;
     const std::uint64_t* prefixBits = nullptr;
     std::uint32_t prefixBitsLog2 = 6;
+    const std::uint64_t* pairBits = nullptr;
+    std::uint32_t pairBitsLog2 = 6;
+    const std::uint32_t* keySlots = nullptr;
+    std::uint32_t keySlotsMask = 0;  // slot count - 1
     std::uint32_t maxKeyCharacters = 0;
     std::uint32_t entryCount = 0;
     std::array<std::uint64_t, 4> leadBytes{};  // bit b: some key's first byte is b
 
-    // The head of the keys that start with the code point, or nullptr.
-    const std::uint32_t* head(char32_t codePoint) const
+    // The cell of the code point: 0 when no key starts with it.
+    std::uint64_t cell(char32_t codePoint) const
     {
         const std::uint32_t leaf = top[codePoint / blockSize];
-        const std::uint32_t number = leaves[leaf * blockSize + codePoint % blockSize];
+        return cells[leaf * blockSize + codePoint % blockSize];
+    }
+    const std::uint32_t* headOfCell(std::uint64_t cell) const
+    {
+        const auto number = static_cast<std::uint32_t>(cell >> cellHeadShift);
         return number == 0 ? nullptr : heads + headSize * (number - 1);
+    }
+    // The head of the keys that start with the code point, or nullptr.
+    const std::uint32_t* head(char32_t codePoint) const { return headOfCell(cell(codePoint)); }
+    // Whether some key of two or more characters may start with first, second.
+    bool mayHavePair(char32_t first, char32_t second) const
+    {
+        const std::uint32_t bit = prefixHashNext(prefixHashStart(first), second) >> (32 - pairBitsLog2);
+        return (pairBits[bit / 64] >> (bit % 64)) & 1u;
     }
     // Whether some key may start with the prefix whose hash is state (two or more characters).
     bool mayHavePrefix(std::uint32_t state) const

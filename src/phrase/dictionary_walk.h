@@ -8,7 +8,8 @@
 //
 // Characters that start no key are passed on in runs, without a look at
 // their bytes beyond the lead byte and one table look-up; ASCII is skipped
-// sixteen bytes at a time when no key starts with an ASCII character.
+// sixteen bytes at a time when no key starts with an ASCII character, and so
+// is everything when keys start with only a few lead bytes.
 
 #include "phrase/dictionary_view.h"
 #include "phrase/ideographic_sequence.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 #if defined(__SSE2__)
@@ -46,6 +48,99 @@ inline const unsigned char* skipAscii(const unsigned char* p, const unsigned cha
 #endif
     while (p < end && *p < 0x80) {
         ++p;
+    }
+    return p;
+}
+
+// The bytes where a walk must stop (the non-ASCII lead bytes of keys, and E2 of the description
+// operators) when there are at most three and no key starts with an ASCII character: then the walk
+// passes over everything between them without looking at each character. Such bytes never follow
+// another byte of the same character, so each one found starts a character; one whose next byte
+// (bit b % 64 of seconds) starts no key nor operator either is passed over too.
+struct StopBytes {
+    bool few = false;
+    unsigned char bytes[3] = {0xE2, 0xE2, 0xE2};
+    std::uint64_t seconds[3] = {0, 0, 0};
+};
+
+// The second bytes of the characters with the lead byte that start a key, or an operator.
+inline std::uint64_t secondBytes(const DictionaryView& dictionary, unsigned char lead)
+{
+    const std::uint32_t bits = lead >= 0xF0 ? 3 : 2;  // of the code point's payload below the second byte
+    const char32_t first = lead >= 0xF0 ? char32_t(lead & 0x07u) << 18 : char32_t(lead & 0x0Fu) << 12;
+    const char32_t last = std::min<char32_t>(first + (char32_t(1) << (6 * bits)) - 1, 0x10FFFF);
+    std::uint64_t seconds = 0;
+    for (char32_t block = first / blockSize; block <= last / blockSize; ++block) {
+        if (dictionary.top[block] == 0) {
+            continue;
+        }
+        for (char32_t c = block * blockSize; c < (block + 1) * blockSize; ++c) {
+            if (dictionary.cell(c) != 0) {
+                seconds |= std::uint64_t(1) << ((c >> (6 * (bits - 1))) & 0x3Fu);
+            }
+        }
+    }
+    if (lead == 0xE2) {
+        seconds |= std::uint64_t(1) << ((0x2FF0u >> 6) & 0x3Fu);  // U+2FF0-U+2FFF: E2 BF
+    }
+    return seconds;
+}
+
+inline StopBytes stopBytes(const DictionaryView& dictionary)
+{
+    StopBytes stop;
+    if (dictionary.anyAsciiStarts()) {
+        return stop;
+    }
+    int count = 1;  // E2 is always there
+    for (unsigned lead = 0xC2; lead < 0xF5; ++lead) {
+        if (lead != 0xE2 && dictionary.mayStartKey(static_cast<unsigned char>(lead))) {
+            if (count == 3) {
+                return stop;
+            }
+            stop.bytes[count++] = static_cast<unsigned char>(lead);
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        stop.seconds[i] = stop.bytes[i] < 0xE0 ? ~std::uint64_t(0) : secondBytes(dictionary, stop.bytes[i]);
+    }
+    stop.few = true;
+    return stop;
+}
+
+// The first stop byte at or after p whose next byte may start a key there (or end, when none is).
+inline const unsigned char* skipToStopByte(const unsigned char* p, const unsigned char* end, const StopBytes& stop)
+{
+    const auto stopsHere = [&](const unsigned char* at) {
+        if (at + 1 >= end) {
+            return true;
+        }
+        const int i = *at == stop.bytes[0] ? 0 : *at == stop.bytes[1] ? 1 : 2;
+        return ((stop.seconds[i] >> (at[1] & 0x3Fu)) & 1u) != 0;
+    };
+#if defined(__SSE2__)
+    const __m128i first = _mm_set1_epi8(static_cast<char>(stop.bytes[0]));
+    const __m128i second = _mm_set1_epi8(static_cast<char>(stop.bytes[1]));
+    const __m128i third = _mm_set1_epi8(static_cast<char>(stop.bytes[2]));
+    while (end - p >= 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i found = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, first), _mm_cmpeq_epi8(block, second)),
+                                           _mm_cmpeq_epi8(block, third));
+        auto mask = static_cast<unsigned>(_mm_movemask_epi8(found));
+        while (mask != 0) {
+            const unsigned char* at = p + __builtin_ctz(mask);
+            if (stopsHere(at)) {
+                return at;
+            }
+            mask &= mask - 1;
+        }
+        p += 16;
+    }
+#endif
+    for (; p < end; ++p) {
+        if ((*p == stop.bytes[0] || *p == stop.bytes[1] || *p == stop.bytes[2]) && stopsHere(p)) {
+            return p;
+        }
     }
     return p;
 }
@@ -88,38 +183,26 @@ inline Found longestKey(const DictionaryView& dictionary, const std::uint32_t* h
         }
     }
     if (reach > 1) {
-        const std::uint32_t first = head[0];
-        const std::uint32_t* begin = dictionary.entries + 2 * first;
-        const std::uint32_t count = head[1];
         for (std::uint32_t n = reach; n >= 2; --n) {
-            if (((lengths >> (n - 1)) & 1u) == 0 || !dictionary.mayHaveKey(states[n])) {
+            if (((lengths >> (n - 1)) & 1u) == 0) {
+                continue;
+            }
+            const std::uint32_t hash = keyHash(states[n]);
+            if (!dictionary.mayHavePrefix(hash)) {
                 continue;
             }
             const std::string_view wanted = text.substr(0, ends[n]);
-            // Entries are sorted by characters (more first), then bytes.
-            std::uint32_t low = 0;
-            std::uint32_t high = count;
-            while (low < high) {
-                const std::uint32_t middle = (low + high) / 2;
-                const std::uint32_t sizes = begin[2 * middle + 1];
-                const std::uint32_t characters = sizes >> 16;
-                bool before = false;
-                if (characters != n) {
-                    before = characters > n;
-                } else {
-                    const std::string_view key(dictionary.blob + begin[2 * middle], sizes & 0xFFu);
-                    before = key < wanted;
+            for (std::uint32_t slot = hash & dictionary.keySlotsMask;; slot = (slot + 1) & dictionary.keySlotsMask) {
+                const std::uint32_t number = dictionary.keySlots[slot];
+                if (number == 0) {
+                    break;
                 }
-                if (before) {
-                    low = middle + 1;
-                } else {
-                    high = middle;
+                const std::uint32_t sizes = dictionary.entries[2 * (number - 1) + 1];
+                if ((sizes & 0xFFu) == wanted.size() &&
+                    std::memcmp(dictionary.blob + dictionary.entries[2 * (number - 1)], wanted.data(), wanted.size()) == 0) {
+                    entry = number - 1;
+                    return Found::match;
                 }
-            }
-            if (low < count && (begin[2 * low + 1] >> 16) == n &&
-                std::string_view(dictionary.blob + begin[2 * low], begin[2 * low + 1] & 0xFFu) == wanted) {
-                entry = first + low;
-                return Found::match;
             }
         }
     }
@@ -133,10 +216,13 @@ inline Found longestKey(const DictionaryView& dictionary, const std::uint32_t* h
 }  // namespace walk_detail
 
 // Walks text with the dictionary: sink.unmatched(bytes) for each run of unmatched units, and
-// sink.matched(key, value) for each match. textEnds: nothing follows text. Returns the bytes walked:
+// sink.matched(key, value) for each match, or sink.matchedShort(key, bytes, length) where the sink
+// has it and the value is at most four bytes, packed in bytes first byte lowest. textEnds: nothing follows text. Returns the bytes walked:
 // all of text when it ends, otherwise up to the first position where later text could change the outcome.
+// stop: walk_detail::stopBytes(dictionary), worked out once for many walks.
 template <class Sink>
-std::size_t walkDictionary(const DictionaryView& dictionary, std::string_view text, bool textEnds, Sink& sink)
+std::size_t walkDictionary(const DictionaryView& dictionary, const walk_detail::StopBytes& stop, std::string_view text,
+                           bool textEnds, Sink& sink)
 {
     using namespace walk_detail;
     const auto* const start = reinterpret_cast<const unsigned char*>(text.data());
@@ -150,6 +236,12 @@ std::size_t walkDictionary(const DictionaryView& dictionary, std::string_view te
         }
     };
     while (p < end) {
+        if (stop.few) {
+            p = skipToStopByte(p, end, stop);
+            if (p == end) {
+                break;
+            }
+        }
         const unsigned char lead = *p;
         if (lead < 0x80) {
             if (skipAllAscii) {
@@ -167,27 +259,51 @@ std::size_t walkDictionary(const DictionaryView& dictionary, std::string_view te
             continue;
         }
         const char32_t c = decodeAt(p);
-        const std::uint32_t* head = dictionary.head(c);
+        const std::uint64_t cell = dictionary.cell(c);
         const std::string_view rest(reinterpret_cast<const char*>(p), static_cast<std::size_t>(end - p));
-        if (head != nullptr) {
-            // Most positions are decided by the head alone: only a one-character key, or no key whose
-            // second character is the next one. The rest need the search.
-            const bool onlyOneCharacter = (head[2] == 1 && head[3] == 0) ||
-                                          (p + length < end && !DictionaryView::mayHaveSecond(head, decodeAt(p + length)));
-            std::uint32_t entry = head[0] + head[1] - 1;
-            const Found found = !onlyOneCharacter ? longestKey(dictionary, head, rest, length, textEnds, entry)
-                                : (head[2] & 1u) != 0 ? Found::match
-                                                      : Found::noKey;
-            if (found == Found::needMoreText) {
-                break;
-            }
-            if (found == Found::match) {
-                flushRun();
-                const std::string_view key = dictionary.key(entry);
-                sink.matched(key, dictionary.value(entry));
-                p += key.size();
-                run = p;
-                continue;
+        if (cell != 0) {
+            // Most positions are decided by the cell alone: only a one-character key, or no key whose
+            // first two characters are these. The rest need the head and the search.
+            const bool onlyOneCharacter = (cell & cellHasLonger) == 0 ||
+                                          (p + length < end && !dictionary.mayHavePair(c, decodeAt(p + length)));
+            if (onlyOneCharacter) {
+                if ((cell & cellHasOneCharacter) != 0) {
+                    flushRun();
+                    const auto valueLength = static_cast<std::size_t>((cell >> cellValueLengthShift) & 7u);
+                    const std::string_view key(reinterpret_cast<const char*>(p), length);
+                    if (valueLength != 0) {
+                        if constexpr (requires { sink.matchedShort(key, std::uint32_t{}, valueLength); }) {
+                            sink.matchedShort(key, static_cast<std::uint32_t>(cell), valueLength);
+                        } else {
+                            char value[4];
+                            for (std::size_t i = 0; i < 4; ++i) {
+                                value[i] = static_cast<char>(cell >> (8 * i));
+                            }
+                            sink.matched(key, std::string_view(value, valueLength));
+                        }
+                    } else {
+                        const std::uint32_t* head = dictionary.headOfCell(cell);
+                        sink.matched(key, dictionary.value(head[0] + head[1] - 1));
+                    }
+                    p += length;
+                    run = p;
+                    continue;
+                }
+            } else {
+                const std::uint32_t* head = dictionary.headOfCell(cell);
+                std::uint32_t entry = head[0] + head[1] - 1;
+                const Found found = longestKey(dictionary, head, rest, length, textEnds, entry);
+                if (found == Found::needMoreText) {
+                    break;
+                }
+                if (found == Found::match) {
+                    flushRun();
+                    const std::string_view key = dictionary.key(entry);
+                    sink.matched(key, dictionary.value(entry));
+                    p += key.size();
+                    run = p;
+                    continue;
+                }
             }
         }
         if (isDescriptionOperator(c)) {
@@ -204,6 +320,12 @@ std::size_t walkDictionary(const DictionaryView& dictionary, std::string_view te
     }
     flushRun();
     return static_cast<std::size_t>(p - start);
+}
+
+template <class Sink>
+std::size_t walkDictionary(const DictionaryView& dictionary, std::string_view text, bool textEnds, Sink& sink)
+{
+    return walkDictionary(dictionary, walk_detail::stopBytes(dictionary), text, textEnds, sink);
 }
 
 }  // namespace harvela::phrase

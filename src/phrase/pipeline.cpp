@@ -4,18 +4,76 @@
 #include "phrase/dictionary_walk.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace harvela::phrase {
 namespace {
+
+// Bytes decided by a stage, not yet passed on: a buffer that only grows, so that appending a short
+// value is a fixed four-byte copy.
+class Produced {
+public:
+    std::string_view view() const { return {bytes_.data(), size_}; }
+    bool empty() const { return size_ == 0; }
+    void clear() { size_ = 0; }
+    void append(std::string_view text)
+    {
+        const std::size_t n = text.size();
+        makeRoom(std::max<std::size_t>(n, 16));
+        char* to = bytes_.data() + size_;
+        const char* from = text.data();
+        // Short texts (most are one or two characters) with fixed-size copies that overlap.
+        if (n > 16) {
+            std::memcpy(to, from, n);
+        } else if (n >= 8) {
+            std::memcpy(to, from, 8);
+            std::memcpy(to + n - 8, from + n - 8, 8);
+        } else if (n >= 4) {
+            std::memcpy(to, from, 4);
+            std::memcpy(to + n - 4, from + n - 4, 4);
+        } else if (n > 0) {
+            to[0] = from[0];
+            to[n / 2] = from[n / 2];
+            to[n - 1] = from[n - 1];
+        }
+        size_ += n;
+    }
+    // Appends the first length (at most four) bytes of packed, first byte lowest.
+    void appendShort(std::uint32_t packed, std::size_t length)
+    {
+        makeRoom(4);
+        char bytes[4];
+        for (std::size_t i = 0; i < 4; ++i) {
+            bytes[i] = static_cast<char>(packed >> (8 * i));
+        }
+        std::memcpy(bytes_.data() + size_, bytes, 4);
+        size_ += length;
+    }
+
+private:
+    void makeRoom(std::size_t more)
+    {
+        if (bytes_.size() - size_ < more) {
+            bytes_.resize(std::max(2 * bytes_.size(), size_ + more + 4096));
+        }
+    }
+    std::string bytes_;
+    std::size_t size_ = 0;
+};
 
 // Walks its input with one dictionary and hands what it decided to the next receiver: the values of
 // matches and the unmatched text (a conversion stage), or the text cut into segments (the segmentation).
 class WalkingStage final : public Receiver {
 public:
-    enum class Role { convert, segment };
+    // segmentAndConvert: the segmentation fused with the first conversion stage (Plan::segmentationFused),
+    // walking with the conversion's dictionary; segmentation tells its keys.
+    enum class Role { convert, segment, segmentAndConvert };
 
-    WalkingStage(const DictionaryView& dictionary, Role role, Receiver& next)
-        : dictionary_(dictionary), role_(role), next_(next), lookahead_(lookaheadBytes(dictionary))
+    WalkingStage(const DictionaryView& dictionary, Role role, Receiver& next,
+                 const DictionaryView* segmentation = nullptr)
+        : dictionary_(dictionary), stop_(walk_detail::stopBytes(dictionary)), role_(role), next_(next),
+          lookahead_(lookaheadBytes(dictionary)),
+          segmentation_(segmentation != nullptr ? *segmentation : DictionaryView{})
     {
     }
 
@@ -49,7 +107,7 @@ public:
         walk(held_, true);
         held_.clear();
         pass();
-        if (role_ == Role::segment) {
+        if (role_ != Role::convert) {
             closeSegment();
         } else {
             next_.endSegment();
@@ -58,9 +116,10 @@ public:
 
 private:
     struct ConvertSink {
-        std::string& out;
+        Produced& out;
         void unmatched(std::string_view text) { out.append(text); }
         void matched(std::string_view, std::string_view value) { out.append(value); }
+        void matchedShort(std::string_view, std::uint32_t packed, std::size_t length) { out.appendShort(packed, length); }
     };
     struct SegmentSink {
         WalkingStage& stage;
@@ -78,19 +137,69 @@ private:
         }
     };
 
+    struct SegmentAndConvertSink {
+        WalkingStage& stage;
+        // A segmentation key: a segment of its own, converted.
+        void segment(std::string_view value)
+        {
+            stage.pass();
+            stage.closeSegment();
+            stage.next_.put(value);
+            stage.next_.endSegment();
+        }
+        void unmatched(std::string_view text)
+        {
+            stage.produced_.append(text);
+            stage.segmentOpen_ = true;
+        }
+        void matched(std::string_view key, std::string_view value)
+        {
+            if (stage.isSegmentationKey(key)) {
+                segment(value);
+            } else {
+                stage.produced_.append(value);
+                stage.segmentOpen_ = true;
+            }
+        }
+        void matchedShort(std::string_view key, std::uint32_t packed, std::size_t length)
+        {
+            if (stage.isSegmentationKey(key)) {
+                char value[4];
+                for (std::size_t i = 0; i < 4; ++i) {
+                    value[i] = static_cast<char>(packed >> (8 * i));
+                }
+                segment(std::string_view(value, length));
+            } else {
+                stage.produced_.appendShort(packed, length);
+                stage.segmentOpen_ = true;
+            }
+        }
+    };
+
+    // A key of the walk's dictionary that the segmentation has too: every one longer than one character.
+    bool isSegmentationKey(std::string_view key) const
+    {
+        const auto* p = reinterpret_cast<const unsigned char*>(key.data());
+        return key.size() != sequenceLength(p[0]) || (segmentation_.cell(decodeAt(p)) & cellHasOneCharacter) != 0;
+    }
+
     std::size_t walk(std::string_view text, bool textEnds)
     {
         if (role_ == Role::convert) {
             ConvertSink sink{produced_};
-            return walkDictionary(dictionary_, text, textEnds, sink);
+            return walkDictionary(dictionary_, stop_, text, textEnds, sink);
+        }
+        if (role_ == Role::segmentAndConvert) {
+            SegmentAndConvertSink sink{*this};
+            return walkDictionary(dictionary_, stop_, text, textEnds, sink);
         }
         SegmentSink sink{*this};
-        return walkDictionary(dictionary_, text, textEnds, sink);
+        return walkDictionary(dictionary_, stop_, text, textEnds, sink);
     }
     void pass()
     {
         if (!produced_.empty()) {
-            next_.put(produced_);
+            next_.put(produced_.view());
             produced_.clear();
         }
     }
@@ -103,11 +212,13 @@ private:
     }
 
     DictionaryView dictionary_;
+    walk_detail::StopBytes stop_;
     Role role_;
     Receiver& next_;
     std::size_t lookahead_;
+    DictionaryView segmentation_;  // for segmentAndConvert
     std::string held_;       // the end of the input not yet decided
-    std::string produced_;   // decided, not yet passed on
+    Produced produced_;      // decided, not yet passed on
     bool segmentOpen_ = false;  // unmatched text passed on since the last segment's end
 };
 
@@ -124,14 +235,18 @@ public:
 Pipeline::Pipeline(const Plan& plan) : output_(std::make_unique<Output>())
 {
     Receiver* next = output_.get();
-    const auto add = [&](const DictionaryView& dictionary, WalkingStage::Role role) {
-        stages_.push_back(std::make_unique<WalkingStage>(dictionary, role, *next));
+    const auto add = [&](const DictionaryView& dictionary, WalkingStage::Role role,
+                         const DictionaryView* segmentation = nullptr) {
+        stages_.push_back(std::make_unique<WalkingStage>(dictionary, role, *next, segmentation));
         next = stages_.back().get();
     };
-    for (auto stage = plan.chain.rbegin(); stage != plan.chain.rend(); ++stage) {
+    const bool fused = plan.segmentationFused && plan.segmentation && !plan.chain.empty();
+    for (auto stage = plan.chain.rbegin(); stage != plan.chain.rend() - (fused ? 1 : 0); ++stage) {
         add(*stage, WalkingStage::Role::convert);
     }
-    if (plan.segmentation) {
+    if (fused) {
+        add(plan.chain.front(), WalkingStage::Role::segmentAndConvert, &*plan.segmentation);
+    } else if (plan.segmentation) {
         add(*plan.segmentation, WalkingStage::Role::segment);
     }
     for (auto stage = plan.normalization.rbegin(); stage != plan.normalization.rend(); ++stage) {

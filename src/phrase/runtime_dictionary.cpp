@@ -23,6 +23,23 @@ std::vector<std::size_t> characterEnds(std::string_view text)
     return ends;
 }
 
+// A bit set of about sixteen bits per hash, its log2 size.
+std::uint32_t fillBitSet(std::vector<std::uint32_t> hashes, std::vector<std::uint64_t>& bits)
+{
+    std::sort(hashes.begin(), hashes.end());
+    hashes.erase(std::unique(hashes.begin(), hashes.end()), hashes.end());
+    std::uint32_t log2 = 6;
+    while ((std::size_t(1) << log2) < 16 * hashes.size()) {
+        ++log2;
+    }
+    bits.assign((std::size_t(1) << log2) / 64, 0);
+    for (const std::uint32_t state : hashes) {
+        const std::uint32_t bit = state >> (32 - log2);
+        bits[bit / 64] |= std::uint64_t(1) << (bit % 64);
+    }
+    return log2;
+}
+
 }  // namespace
 
 DictionaryEntries unionOf(const std::vector<DictionaryEntries>& members)
@@ -65,7 +82,7 @@ DictionaryEntries shortCircuitOf(const std::vector<DictionaryEntries>& members)
 }
 
 RuntimeDictionary::RuntimeDictionary(const DictionaryEntries& entries, std::string name)
-    : name_(std::move(name)), top_(blockCount, 0), leaves_(blockSize, 0)
+    : name_(std::move(name)), top_(blockCount, 0), cells_(blockSize, 0)
 {
     struct Entry {
         std::string_view key;
@@ -91,7 +108,7 @@ RuntimeDictionary::RuntimeDictionary(const DictionaryEntries& entries, std::stri
         longest = std::max(longest, characters);
         byFirst[decodeAt(reinterpret_cast<const unsigned char*>(key.data()))].push_back({key, value, characters});
     }
-    std::unordered_map<char32_t, std::uint32_t> headOf;
+    std::unordered_map<char32_t, std::uint64_t> cellOf;
     std::array<std::uint64_t, 4> leadBytes{};
     for (auto& [first, group] : byFirst) {
         std::sort(group.begin(), group.end(), [](const Entry& a, const Entry& b) {
@@ -114,10 +131,26 @@ RuntimeDictionary::RuntimeDictionary(const DictionaryEntries& entries, std::stri
         }
         const auto lead = static_cast<unsigned char>(group.front().key[0]);
         leadBytes[lead / 64] |= std::uint64_t(1) << (lead % 64);
-        headOf[first] = static_cast<std::uint32_t>(heads_.size() / headSize);
-        if (headOf[first] + 1 > 0xFFFF) {
-            throw std::invalid_argument("dictionary with more first characters than a leaf can number");
+        const auto headNumber = static_cast<std::uint32_t>(heads_.size() / headSize);
+        if (headNumber + 1 > maxHeads) {
+            throw std::invalid_argument("dictionary with more first characters than a cell can number");
         }
+        std::uint64_t cell = std::uint64_t(headNumber + 1) << cellHeadShift;
+        if (group.front().characters > 1) {
+            cell |= cellHasLonger;
+        }
+        if (group.back().characters == 1) {
+            cell |= cellHasOneCharacter;
+            const std::string_view value = group.back().value;
+            if (value.size() <= 4) {
+                std::uint64_t bytes = 0;
+                for (std::size_t i = value.size(); i-- > 0;) {
+                    bytes = bytes << 8 | static_cast<unsigned char>(value[i]);
+                }
+                cell |= bytes | std::uint64_t(value.size()) << cellValueLengthShift;
+            }
+        }
+        cellOf[first] = cell;
         heads_.insert(heads_.end(), {firstEntry, static_cast<std::uint32_t>(group.size()),
                                      static_cast<std::uint32_t>(lengths), static_cast<std::uint32_t>(lengths >> 32)});
         heads_.insert(heads_.end(), seconds.begin(), seconds.end());
@@ -125,6 +158,9 @@ RuntimeDictionary::RuntimeDictionary(const DictionaryEntries& entries, std::stri
     }
     // Every prefix of two or more characters and every such key, in a bit set of about sixteen bits each.
     std::vector<std::uint32_t> prefixHashes;
+    std::vector<std::uint32_t> pairHashes;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> longKeys;  // hash, entry number
+    std::uint32_t entryNumber = 0;  // the entries are in this order
     for (const auto& [first, group] : byFirst) {
         for (const Entry& entry : group) {
             const auto* p = reinterpret_cast<const unsigned char*>(entry.key.data());
@@ -132,35 +168,44 @@ RuntimeDictionary::RuntimeDictionary(const DictionaryEntries& entries, std::stri
             for (std::size_t at = sequenceLength(p[0]); at < entry.key.size(); at += sequenceLength(p[at])) {
                 state = prefixHashNext(state, decodeAt(p + at));
                 prefixHashes.push_back(state);
+                if (at == sequenceLength(p[0])) {
+                    pairHashes.push_back(state);
+                }
             }
             if (entry.characters > 1) {
                 prefixHashes.push_back(keyHash(state));
+                longKeys.emplace_back(keyHash(state), entryNumber);
             }
+            ++entryNumber;
         }
     }
-    std::sort(prefixHashes.begin(), prefixHashes.end());
-    prefixHashes.erase(std::unique(prefixHashes.begin(), prefixHashes.end()), prefixHashes.end());
-    std::uint32_t log2 = 6;
-    while ((std::size_t(1) << log2) < 16 * prefixHashes.size()) {
-        ++log2;
+    const std::uint32_t log2 = fillBitSet(std::move(prefixHashes), prefixBits_);
+    const std::uint32_t pairLog2 = fillBitSet(std::move(pairHashes), pairBits_);
+    std::size_t slotCount = 2;
+    while (slotCount < 2 * longKeys.size()) {
+        slotCount *= 2;
     }
-    prefixBits_.assign((std::size_t(1) << log2) / 64, 0);
-    for (const std::uint32_t state : prefixHashes) {
-        const std::uint32_t bit = state >> (32 - log2);
-        prefixBits_[bit / 64] |= std::uint64_t(1) << (bit % 64);
+    keySlots_.assign(slotCount, 0);
+    for (const auto& [hash, number] : longKeys) {
+        std::size_t slot = hash & (slotCount - 1);
+        while (keySlots_[slot] != 0) {
+            slot = (slot + 1) & (slotCount - 1);
+        }
+        keySlots_[slot] = number + 1;
     }
-    for (const auto& [first, head] : headOf) {
+    for (const auto& [first, cell] : cellOf) {
         std::uint16_t& leaf = top_[first / blockSize];
         if (leaf == 0) {
-            leaf = static_cast<std::uint16_t>(leaves_.size() / blockSize);
-            leaves_.resize(leaves_.size() + blockSize, 0);
+            leaf = static_cast<std::uint16_t>(cells_.size() / blockSize);
+            cells_.resize(cells_.size() + blockSize, 0);
         }
-        leaves_[std::size_t(leaf) * blockSize + first % blockSize] = static_cast<std::uint16_t>(head + 1);
+        cells_[std::size_t(leaf) * blockSize + first % blockSize] = cell;
     }
-    view_ = DictionaryView{name_,          top_.data(),     leaves_.data(),
+    view_ = DictionaryView{name_,          top_.data(),     cells_.data(),
                            heads_.data(),  entries_.data(), blob_.data(),
-                           prefixBits_.data(), log2, longest,        static_cast<std::uint32_t>(entries_.size() / 2),
-                           leadBytes};
+                           prefixBits_.data(), log2, pairBits_.data(), pairLog2,
+                           keySlots_.data(), static_cast<std::uint32_t>(slotCount - 1), longest,
+                           static_cast<std::uint32_t>(entries_.size() / 2), leadBytes};
 }
 
 }  // namespace harvela::phrase

@@ -26,7 +26,7 @@ DictionaryEntries shortCircuitOf(const std::vector<DictionaryEntries>& members);
 class RuntimeDictionary {
 public:
     // Keys must be non-empty valid UTF-8 of at most maxKeyCharacters characters, values valid UTF-8 of
-    // at most 255 bytes, with at most 65535 distinct first characters; throws std::invalid_argument otherwise.
+    // at most 255 bytes, with fewer than 2^24 distinct first characters; throws std::invalid_argument otherwise.
     explicit RuntimeDictionary(const DictionaryEntries& entries, std::string name = "run-time dictionary");
     RuntimeDictionary(const RuntimeDictionary&) = delete;  // the view points into this object
     RuntimeDictionary& operator=(const RuntimeDictionary&) = delete;
@@ -36,11 +36,13 @@ public:
 private:
     std::string name_;
     std::vector<std::uint16_t> top_;
-    std::vector<std::uint16_t> leaves_;
+    std::vector<std::uint64_t> cells_;
     std::vector<std::uint32_t> heads_;
     std::vector<std::uint32_t> entries_;
     std::string blob_;
     std::vector<std::uint64_t> prefixBits_;
+    std::vector<std::uint64_t> pairBits_;
+    std::vector<std::uint32_t> keySlots_;
     DictionaryView view_;
 };
 

@@ -1,9 +1,22 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "phrase/utf8_validator.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace harvela::phrase {
+namespace {
+
+std::uint32_t littleEndian(std::uint32_t word)
+{
+    if constexpr (std::endian::native == std::endian::big) {
+        return __builtin_bswap32(word);
+    }
+    return word;
+}
+
+}  // namespace
 
 Utf8Check checkUtf8(std::string_view bytes)
 {
@@ -20,12 +33,27 @@ Utf8Check checkUtf8(std::string_view bytes)
                 continue;
             }
         }
-        const unsigned char lead = p[i];
+        unsigned char lead = p[i];
         if (lead < 0x80) {
             ++i;
             continue;
         }
-        // Most of Chinese text: three bytes whose lead has no narrower second-byte range.
+        // Most of Chinese text: runs of three bytes whose lead has no narrower second-byte range,
+        // each checked with one four-byte read while a byte follows it.
+        while (i + 4 <= size) {
+            std::uint32_t word = 0;
+            std::memcpy(&word, p + i, 4);
+            word = littleEndian(word);
+            const std::uint32_t first = word & 0xFFu;
+            if ((word & 0xC0C0F0u) != 0x8080E0u || first == 0xE0 || first == 0xED) {
+                break;
+            }
+            i += 3;
+        }
+        lead = p[i];
+        if (lead < 0x80) {
+            continue;
+        }
         if (lead >= 0xE1 && lead != 0xED && lead <= 0xEF && i + 2 < size && (p[i + 1] & 0xC0) == 0x80 &&
             (p[i + 2] & 0xC0) == 0x80) {
             i += 3;

@@ -89,15 +89,18 @@ def main(arguments):
         print(run.stderr, file=sys.stderr)
         return 1
     lines = iter(run.stdout.splitlines())
-    stages, dictionaries, current = {}, {}, None
+    stages, dictionaries, current, fusions, fused = {}, {}, None, {}, None
     for line in lines:
         word, _, rest = line.partition(' ')
         if word == 'configuration':
             current = stages.setdefault(tuple(rest.split(' ')), {'normalization': [], 'segmentation': None, 'chain': []})
+            fused = fusions.setdefault(tuple(rest.split(' ')), [])
         elif word in ('normalization', 'chain'):
             current[word].append(rest)
         elif word == 'segmentation':
             current[word] = None if rest == '-' else rest
+        elif word == 'fused':
+            fused.append(rest == '1')
         elif word == 'dictionary':
             name, count = rest.rsplit(' ', 1)
             dictionaries[name] = dict(next(lines).split('\t', 1) for _ in range(int(count)))
@@ -116,6 +119,16 @@ def main(arguments):
             if stages.get((name, str(int(tofu)))) != expected:
                 problems.append(f'{name} (tofu-risk {tofu}): compiled {stages.get((name, str(int(tofu))))}, '
                                 f'data says {expected}')
+    # A segmentation fused with the first stage: the segmentation's keys are all the first stage's,
+    # whose other keys are single characters that start no description sequence.
+    for configuration, flags in fusions.items():
+        compiled = stages[configuration]
+        if flags != [True]:
+            continue
+        segmentation, first = dictionaries[compiled['segmentation']], dictionaries[compiled['chain'][0]]
+        if any(key not in first for key in segmentation) or any(
+                len(key) != 1 or 0x2FF0 <= ord(key) <= 0x2FFF for key in first if key not in segmentation):
+            problems.append(f'{configuration}: segmentation fused with a first stage it does not fit')
     files = {}
     for name, flat in dictionaries.items():
         node = parse(name)

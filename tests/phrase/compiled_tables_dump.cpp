@@ -3,10 +3,13 @@
 // data/opencc: each configuration's stages, then each flat dictionary with
 // every entry reached through its code-point table. Checks on the way that
 // the layout is whole: each entry sits under its first character, its length,
-// its prefixes and itself are flagged, and walking the key alone matches it.
+// its prefixes and itself are flagged, its character's cell tells what keys
+// start there (and the one-character key's value, when short), and walking the
+// key alone matches it.
 //
 // Output lines: "configuration NAME TOFU", "normalization EXPR", "segmentation
-// EXPR|-", "chain EXPR", "dictionary EXPR COUNT", then COUNT lines "KEY<TAB>VALUE".
+// EXPR|-", "chain EXPR", "fused 0|1" (the segmentation walks with the first
+// chain stage), "dictionary EXPR COUNT", then COUNT lines "KEY<TAB>VALUE".
 
 #include "phrase/compiled_tables.h"
 #include "phrase/dictionary_walk.h"
@@ -52,6 +55,22 @@ void dump(const DictionaryView& dictionary)
             continue;
         }
         const std::uint64_t lengths = head[2] | (std::uint64_t(head[3]) << 32);
+        const std::uint64_t cell = dictionary.cell(c);
+        const std::string_view firstKey = dictionary.key(head[0]);
+        if (((cell & cellHasLonger) != 0) != (lengths > 1) || ((cell & cellHasOneCharacter) != 0) != ((lengths & 1u) != 0)) {
+            fail(dictionary, firstKey, "the cell of its first character misstates the key lengths");
+        }
+        if ((lengths & 1u) != 0) {
+            const std::string_view value = dictionary.value(head[0] + head[1] - 1);
+            const auto inlineLength = static_cast<std::size_t>((cell >> cellValueLengthShift) & 7u);
+            std::string inlineValue;
+            for (std::size_t i = 0; i < inlineLength; ++i) {
+                inlineValue.push_back(static_cast<char>(cell >> (8 * i)));
+            }
+            if (inlineLength != (value.size() <= 4 ? value.size() : 0) || (inlineLength != 0 && inlineValue != value)) {
+                fail(dictionary, firstKey, "the cell of its first character holds another value");
+            }
+        }
         for (std::uint32_t entry = head[0]; entry < head[0] + head[1]; ++entry) {
             const std::string_view key = dictionary.key(entry);
             const auto* p = reinterpret_cast<const unsigned char*>(key.data());
@@ -64,6 +83,9 @@ void dump(const DictionaryView& dictionary)
             }
             if (characters > 1 && !DictionaryView::mayHaveSecond(head, decodeAt(p + sequenceLength(p[0])))) {
                 fail(dictionary, key, "second character not flagged in its head");
+            }
+            if (characters > 1 && !dictionary.mayHavePair(c, decodeAt(p + sequenceLength(p[0])))) {
+                fail(dictionary, key, "first two characters not flagged");
             }
             std::uint32_t state = prefixHashStart(c);
             for (std::size_t at = sequenceLength(p[0]); at < key.size(); at += sequenceLength(p[at])) {
@@ -107,6 +129,7 @@ int main()
         for (int i = 0; i < stages.chainCount; ++i) {
             std::cout << "chain " << compiled::dictionaries[std::size_t(stages.chain[i])].name << "\n";
         }
+        std::cout << "fused " << stages.segmentationFused << "\n";
     }
     for (const DictionaryView& dictionary : compiled::dictionaries) {
         dump(dictionary);

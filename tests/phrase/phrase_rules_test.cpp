@@ -88,12 +88,21 @@ const std::vector<RuleCase> ruleCases = {
     {"short circuit tie: earlier member wins", {{}, {}, {shortCircuitOf({c, a})}}, "abcd", "9cd"},
     {"nested: union inside short circuit", {{}, {}, {shortCircuitOf({unionOf({c, b}), a})}}, "abcd", "3d"},
     {"nested: short circuit inside union", {{}, {}, {unionOf({shortCircuitOf({c, a}), b})}}, "abcd", "3d"},
+    // A one-character key's value up to four bytes is kept with its character, longer ones apart.
+    {"one-character values of every size", {{}, {}, {{{"a", ""}, {"b", "四"}, {"c", "😀"}, {"d", "五個"}, {"é", "ab"}, {"e", "x"}}}},
+     "abcdée", "四😀五個abx"},
+    {"one-character value beside longer keys", {{}, {}, {{{"a", "😀"}, {"ab", "2"}, {"d", "五個"}, {"dd", "3"}}}},
+     "aabdddx", "😀23五個x"},
     // Segmentation and chains.
     {"chain: each stage takes the one before", {{}, {}, {{{"a", "b"}}, {{"b", "c"}}}}, "ab", "cc"},
     {"no key across a segment's end", {{}, DictionaryEntries{{"ab", "-"}}, {{{"bc", "Z"}}}}, "abc", "abc"},
     {"without segmentation keys span", {{}, {}, {{{"bc", "Z"}}}}, "abc", "aZ"},
     {"unmatched run is one segment", {{}, DictionaryEntries{{"q", "-"}}, {{{"bc", "Z"}}}}, "bcqbc", "ZqZ"},
     {"segment writes nothing itself", {{}, DictionaryEntries{{"ab", "-"}}, {{{"a", "1"}}}}, "ab", "1b"},
+    // A dictionary whose keys start with few lead bytes is scanned for them, and for the next byte too.
+    {"few lead bytes: only characters that start a key stop the scan",
+     {{{{"\uF900", "\u8C48"}, {"\U0002F800", "\u4E3D"}}}, {}, {{{"x", "y"}}}},
+     "\uFF0C\uF900\uFF0C\U0001F600\U0002F800\uF901\u2FF0\uF900\uF900\uF900", "\uFF0C\u8C48\uFF0C\U0001F600\u4E3D\uF901\u2FF0\uF900\uF900\u8C48"},
     {"normalization comes first", {{{{"é", "e"}}}, DictionaryEntries{{"ex", "-"}}, {{{"xy", "Z"}}}}, "éxy", "exy"},
 };
 
@@ -102,6 +111,58 @@ TEST(PhraseRulesTest, FixtureDictionaries)
     for (const RuleCase& testCase : ruleCases) {
         EXPECT_EQ(convert(testCase.plan, testCase.input), testCase.expected) << testCase.rule;
     }
+}
+
+// One walk that converts with the first stage and cuts the segments too, where every segmentation key
+// is a first-stage key and the first stage's others are single characters: the same as two walks.
+TEST(PhraseRulesTest, SegmentationFusedWithTheFirstStage)
+{
+    const DictionaryEntries segmentation = {{"ab", "-"}, {"c", "-"}, {"ca", "-"}};
+    const DictionaryEntries first = shortCircuitOf({{{"ab", "AB"}, {"c", "C"}, {"ca", "CA"}}, {{"a", "1"}, {"b", "2"}, {"d", "4"}}});
+    const DictionaryEntries second = {{"AB4", "Z"}, {"21", "T"}, {"C4", "Y"}, {"4", "F"}};
+    const auto converter = [&](bool fused) {
+        auto plan = std::make_shared<Plan>();
+        for (const DictionaryEntries* entries : {&segmentation, &first, &second}) {
+            plan->owned.push_back(std::make_shared<const RuntimeDictionary>(*entries));
+        }
+        plan->segmentation = plan->owned[0]->view();
+        plan->chain = {plan->owned[1]->view(), plan->owned[2]->view()};
+        plan->segmentationFused = fused;
+        return PhraseConverter(std::move(plan));
+    };
+    PhraseConverter twoWalks = converter(false);
+    PhraseConverter oneWalk = converter(true);
+    struct Case {
+        const char* input;
+        const char* expected;
+    };
+    for (const Case& testCase : std::vector<Case>{
+             {"abd", "ABF"},         // a segmentation key, then a run converted character by character
+             {"bad", "TF"},          // a run is one segment: its converted "21" matches in the second stage
+             {"ba", "T"},
+             {"cd", "CF"},           // no key across a segment's end: "C4" does not match
+             {"cad", "CAF"},
+             {"aab", "1AB"},
+             {"d\u2FF0ab\nab", "F\u2FF0ab\nAB"},  // a description sequence is one unit
+             {"", ""},
+         }) {
+        EXPECT_EQ(convertWhole(twoWalks, testCase.input), testCase.expected) << testCase.input;
+        EXPECT_EQ(convertWhole(oneWalk, testCase.input), testCase.expected) << testCase.input;
+    }
+}
+
+// Keys of two or more characters are found through a hash table at most half full, probed linearly:
+// "aa" and "bd" both hash to the last of four slots, so "bd" is found past "aa", at the first slot.
+TEST(PhraseRulesTest, KeysThatShareASlot)
+{
+    const auto slotOf = [](char32_t first, char32_t second) {
+        return keyHash(prefixHashNext(prefixHashStart(first), second)) & 3u;
+    };
+    ASSERT_EQ(slotOf('a', 'a'), 3u);
+    ASSERT_EQ(slotOf('b', 'd'), 3u);
+    const FixturePlan plan{{}, {}, {{{"aa", "X"}, {"bd", "Y"}, {"b", "2"}}}};
+    EXPECT_EQ(convert(plan, "aabdbba"), "XY22a");
+    EXPECT_EQ(convert(plan, "bdaa"), "YX");
 }
 
 TEST(PhraseRulesTest, UnchangedPassThrough)
@@ -186,6 +247,13 @@ TEST(PhraseRulesTest, InvalidInputIsRefusedAtItsFirstBadByte)
         {"cut short at the end", "ab\xE4\xB8", 2},
         {"cut short at the end, four bytes", "\xF0\xA3\xA8", 0},
         {"after a long valid stretch", std::string(1000, 'a') + "中\xFF", 1003},
+        // Inside a run of three-byte characters, which is checked a character at a time.
+        {"surrogate after Chinese", "中文字\xED\xA0\x80" "a", 9},
+        {"overlong after Chinese", "中文字\xE0\x80\x80" "a", 9},
+        {"bad second byte after Chinese", "中文\xE4\x41\x80" "a", 6},
+        {"bad third byte after Chinese", "中文字\xE4\xB8\xC0", 9},
+        {"cut short inside after Chinese", "中文\xE4\xB8" "a中", 6},
+        {"stray continuation after Chinese", "中文\x80中", 6},
     };
     for (const Case& testCase : cases) {
         for (const std::size_t pieceSize : {std::size_t(1), std::size_t(2), std::size_t(3), testCase.input.size()}) {
