@@ -230,6 +230,9 @@ std::size_t walkDictionary(const DictionaryView& dictionary, const walk_detail::
     const bool skipAllAscii = !dictionary.anyAsciiStarts();
     const auto* run = start;  // the start of the current run of unmatched units
     const auto* p = start;
+    // The character after a position whose pair was checked, decoded then: most often the walk's next position.
+    const unsigned char* decodedAt = nullptr;
+    char32_t decoded = 0;
     const auto flushRun = [&] {
         if (p != run) {
             sink.unmatched(std::string_view(reinterpret_cast<const char*>(run), static_cast<std::size_t>(p - run)));
@@ -258,14 +261,18 @@ std::size_t walkDictionary(const DictionaryView& dictionary, const walk_detail::
             p += length;
             continue;
         }
-        const char32_t c = decodeAt(p);
+        const char32_t c = p == decodedAt ? decoded : decodeAt(p);
         const std::uint64_t cell = dictionary.cell(c);
         const std::string_view rest(reinterpret_cast<const char*>(p), static_cast<std::size_t>(end - p));
         if (cell != 0) {
             // Most positions are decided by the cell alone: only a one-character key, or no key whose
             // first two characters are these. The rest need the head and the search.
-            const bool onlyOneCharacter = (cell & cellHasLonger) == 0 ||
-                                          (p + length < end && !dictionary.mayHavePair(c, decodeAt(p + length)));
+            bool onlyOneCharacter = (cell & cellHasLonger) == 0;
+            if (!onlyOneCharacter && p + length < end) {
+                decodedAt = p + length;
+                decoded = decodeAt(decodedAt);
+                onlyOneCharacter = !dictionary.mayHavePair(c, decoded);
+            }
             if (onlyOneCharacter) {
                 if ((cell & cellHasOneCharacter) != 0) {
                     flushRun();
