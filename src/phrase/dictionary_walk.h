@@ -147,6 +147,29 @@ inline const unsigned char* skipToStopByte(const unsigned char* p, const unsigne
 
 enum class Found { match, noKey, needMoreText };
 
+// Whether the size bytes at a and b are the same: keys of two to five characters (6 to 16 bytes in
+// Chinese, most of them) with two overlapping loads of each, without a call.
+inline bool sameBytes(const char* a, const char* b, std::size_t size)
+{
+    if (size >= 8 && size <= 16) {
+        std::uint64_t a0, a1, b0, b1;
+        std::memcpy(&a0, a, 8);
+        std::memcpy(&b0, b, 8);
+        std::memcpy(&a1, a + size - 8, 8);
+        std::memcpy(&b1, b + size - 8, 8);
+        return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+    }
+    if (size >= 4 && size < 8) {
+        std::uint32_t a0, a1, b0, b1;
+        std::memcpy(&a0, a, 4);
+        std::memcpy(&b0, b, 4);
+        std::memcpy(&a1, a + size - 4, 4);
+        std::memcpy(&b1, b + size - 4, 4);
+        return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+    }
+    return std::memcmp(a, b, size) == 0;
+}
+
 // The longest key of the head that text (starting with the head's character) starts with.
 inline Found longestKey(const DictionaryView& dictionary, const std::uint32_t* head, std::string_view text,
                         std::size_t firstLength, bool textEnds, std::uint32_t& entry)
@@ -199,7 +222,7 @@ inline Found longestKey(const DictionaryView& dictionary, const std::uint32_t* h
                 }
                 const std::uint32_t sizes = dictionary.entries[2 * (number - 1) + 1];
                 if ((sizes & 0xFFu) == wanted.size() &&
-                    std::memcmp(dictionary.blob + dictionary.entries[2 * (number - 1)], wanted.data(), wanted.size()) == 0) {
+                    sameBytes(dictionary.blob + dictionary.entries[2 * (number - 1)], wanted.data(), wanted.size())) {
                     entry = number - 1;
                     return Found::match;
                 }

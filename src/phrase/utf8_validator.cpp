@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace harvela::phrase {
 namespace {
 
@@ -39,7 +43,28 @@ Utf8Check checkUtf8(std::string_view bytes)
             continue;
         }
         // Most of Chinese text: runs of three bytes whose lead has no narrower second-byte range,
-        // each checked with one four-byte read while a byte follows it.
+        // five of them checked at once while sixteen bytes are left, then each with one four-byte
+        // read while a byte follows it.
+#if defined(__SSE2__)
+        {
+            const __m128i mask = _mm_setr_epi8(-16, -64, -64, -16, -64, -64, -16, -64, -64, -16, -64, -64, -16, -64, -64, 0);
+            const __m128i shape = _mm_setr_epi8(-32, -128, -128, -32, -128, -128, -32, -128, -128, -32, -128, -128, -32,
+                                                -128, -128, 0);
+            // E0 and ED at the leads' places, zero (never a continuation byte) elsewhere.
+            const __m128i e0 = _mm_setr_epi8(-32, 0, 0, -32, 0, 0, -32, 0, 0, -32, 0, 0, -32, 0, 0, 0);
+            const __m128i ed = _mm_setr_epi8(-19, 0, 0, -19, 0, 0, -19, 0, 0, -19, 0, 0, -19, 0, 0, 0);
+            while (i + 16 <= size) {
+                const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+                const int shaped = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(block, mask), shape));
+                const int narrow =
+                    _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, e0), _mm_cmpeq_epi8(block, ed)));
+                if ((shaped & 0x7FFF) != 0x7FFF || (narrow & 0x7FFF) != 0) {
+                    break;
+                }
+                i += 15;
+            }
+        }
+#endif
         while (i + 4 <= size) {
             std::uint32_t word = 0;
             std::memcpy(&word, p + i, 4);

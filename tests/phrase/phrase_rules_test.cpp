@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace harvela::phrase {
 namespace {
@@ -234,7 +237,7 @@ TEST(PhraseRulesTest, InvalidInputIsRefusedAtItsFirstBadByte)
         std::string input;
         std::uint64_t offset;
     };
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {"stray continuation byte", "ab\x80", 2},
         {"stray continuation after a character", "中\xBF", 3},
         {"overlong two bytes", "a\xC0\x80", 1},
@@ -255,6 +258,22 @@ TEST(PhraseRulesTest, InvalidInputIsRefusedAtItsFirstBadByte)
         {"cut short inside after Chinese", "中文\xE4\xB8" "a中", 6},
         {"stray continuation after Chinese", "中文\x80中", 6},
     };
+    // Inside long runs of three-byte characters, which are checked several characters at once: a bad
+    // character at every place of the first blocks, and one cutting the run at an odd byte.
+    const std::vector<std::pair<const char*, std::string>> badCharacters = {
+        {"surrogate", "\xED\xA0\x80"},       {"overlong", "\xE0\x80\x80"},
+        {"bad second byte", "\xE4\x41\x80"}, {"bad third byte", "\xE4\xB8\xC0"},
+        {"four-byte lead", "\xF0\xB8\xAD"},  {"stray continuation", "\x80\xB8\xAD"},
+    };
+    for (const auto& [what, bad] : badCharacters) {
+        for (std::size_t place = 0; place < 12; ++place) {
+            std::string input;
+            for (std::size_t k = 0; k < 24; ++k) {
+                input += k == place ? bad : std::string("中");
+            }
+            cases.push_back({what, input, 3 * place});
+        }
+    }
     for (const Case& testCase : cases) {
         for (const std::size_t pieceSize : {std::size_t(1), std::size_t(2), std::size_t(3), testCase.input.size()}) {
             auto converter = PhraseConverter::forConfiguration("s2twp");
