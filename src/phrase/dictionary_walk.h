@@ -261,7 +261,49 @@ std::size_t walkDictionary(const DictionaryView& dictionary, const walk_detail::
             sink.unmatched(std::string_view(reinterpret_cast<const char*>(run), static_cast<std::size_t>(p - run)));
         }
     };
+    constexpr bool packedValues = requires { sink.matchedShort(std::string_view(), std::uint32_t{}, std::size_t{}); };
     while (p < end) {
+        if constexpr (packedValues) {
+            // Most of Chinese text: a three-byte character (not one of E2, where description operators
+            // are) that starts no key of two or more characters here: it stays in the unmatched run, or
+            // its one-character key's value from the cell is written. Anything else goes on below.
+            if (!stop.few) {
+                // In locals: the sink's stores of output bytes may alias anything in memory, and would
+                // make the compiler load these again at every character.
+                const std::uint16_t* const top = dictionary.top;
+                const std::uint64_t* const cells = dictionary.cells;
+                const std::uint64_t* const pairBits = dictionary.pairBits;
+                const std::uint32_t pairShift = 32 - dictionary.pairBitsLog2;
+                while (end - p > 3 && (*p & 0xF0u) == 0xE0u && *p != 0xE2) {
+                    const char32_t c = (char32_t(p[0] & 0x0Fu) << 12) | (char32_t(p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu);
+                    const std::uint64_t cell = cells[top[c / blockSize] * blockSize + c % blockSize];
+                    if ((cell & cellHasLonger) != 0) {
+                        decodedAt = p + 3;
+                        decoded = decodeAt(decodedAt);
+                        const std::uint32_t bit = prefixHashNext(prefixHashStart(c), decoded) >> pairShift;
+                        if (((pairBits[bit / 64] >> (bit % 64)) & 1u) != 0) {
+                            break;  // the same as dictionary.mayHavePair(c, decoded)
+                        }
+                    }
+                    if ((cell & cellHasOneCharacter) != 0) {
+                        const auto valueLength = static_cast<std::size_t>((cell >> cellValueLengthShift) & 7u);
+                        if (valueLength == 0) {
+                            break;
+                        }
+                        flushRun();
+                        sink.matchedShort(std::string_view(reinterpret_cast<const char*>(p), 3),
+                                          static_cast<std::uint32_t>(cell), valueLength);
+                        p += 3;
+                        run = p;
+                    } else {
+                        p += 3;
+                    }
+                }
+            }
+        }
+        if (p == end) {
+            break;
+        }
         if (stop.few) {
             p = skipToStopByte(p, end, stop);
             if (p == end) {
