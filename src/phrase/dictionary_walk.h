@@ -261,6 +261,7 @@ std::size_t walkDictionary(const DictionaryView& dictionary, const walk_detail::
             sink.unmatched(std::string_view(reinterpret_cast<const char*>(run), static_cast<std::size_t>(p - run)));
         }
     };
+    bool needMoreText = false;  // the text ends before the walk can decide at p
     constexpr bool packedValues = requires { sink.matchedShort(std::string_view(), std::uint32_t{}, std::size_t{}); };
     while (p < end) {
         if constexpr (packedValues) {
@@ -281,8 +282,27 @@ std::size_t walkDictionary(const DictionaryView& dictionary, const walk_detail::
                         decodedAt = p + 3;
                         decoded = decodeAt(decodedAt);
                         const std::uint32_t bit = prefixHashNext(prefixHashStart(c), decoded) >> pairShift;
-                        if (((pairBits[bit / 64] >> (bit % 64)) & 1u) != 0) {
-                            break;  // the same as dictionary.mayHavePair(c, decoded)
+                        if (((pairBits[bit / 64] >> (bit % 64)) & 1u) != 0) {  // dictionary.mayHavePair(c, decoded)
+                            const std::uint32_t* head = dictionary.headOfCell(cell);
+                            std::uint32_t entry = head[0] + head[1] - 1;
+                            const Found found = longestKey(
+                                dictionary, head,
+                                std::string_view(reinterpret_cast<const char*>(p), static_cast<std::size_t>(end - p)),
+                                3, textEnds, entry);
+                            if (found == Found::needMoreText) {
+                                needMoreText = true;
+                                break;
+                            }
+                            if (found == Found::match) {
+                                flushRun();
+                                const std::string_view key = dictionary.key(entry);
+                                sink.matched(key, dictionary.value(entry));
+                                p += key.size();
+                                run = p;
+                            } else {
+                                p += 3;  // unmatched: not an operator, which start with E2
+                            }
+                            continue;
                         }
                     }
                     if ((cell & cellHasOneCharacter) != 0) {
@@ -301,7 +321,7 @@ std::size_t walkDictionary(const DictionaryView& dictionary, const walk_detail::
                 }
             }
         }
-        if (p == end) {
+        if (p == end || needMoreText) {
             break;
         }
         if (stop.few) {
