@@ -275,8 +275,11 @@ std::size_t walkDictionary(const DictionaryView& dictionary, const walk_detail::
                 const std::uint64_t* const cells = dictionary.cells;
                 const std::uint64_t* const pairBits = dictionary.pairBits;
                 const std::uint32_t pairShift = 32 - dictionary.pairBitsLog2;
-                while (end - p > 3 && (*p & 0xF0u) == 0xE0u && *p != 0xE2) {
-                    const char32_t c = (char32_t(p[0] & 0x0Fu) << 12) | (char32_t(p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu);
+                // Leads E3-EF (E0 and E1 go the general way too: rare, and so one compare): in checked text,
+                // two continuation bytes follow, and one more byte at least while p < last.
+                const unsigned char* const last = end - std::min<std::size_t>(text.size(), 3);
+                while (p < last && static_cast<unsigned char>(*p - 0xE3u) <= 0xEFu - 0xE3u) {
+                    const char32_t c = (char32_t(p[0]) << 12) + (char32_t(p[1]) << 6) + p[2] - ((0xE0u << 12) + (0x80u << 6) + 0x80u);
                     const std::uint64_t cell = cells[top[c / blockSize] * blockSize + c % blockSize];
                     if ((cell & cellHasLonger) != 0) {
                         decodedAt = p + 3;
