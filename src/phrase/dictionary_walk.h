@@ -281,6 +281,10 @@ std::size_t walkDictionary(const DictionaryView& dictionary, const walk_detail::
                 while (p < last && static_cast<unsigned char>(*p - 0xE3u) <= 0xEFu - 0xE3u) {
                     const char32_t c = (char32_t(p[0]) << 12) + (char32_t(p[1]) << 6) + p[2] - ((0xE0u << 12) + (0x80u << 6) + 0x80u);
                     const std::uint64_t cell = cells[top[c / blockSize] * blockSize + c % blockSize];
+                    if (cell == 0) {
+                        p += 3;  // no key starts with it: it stays in the unmatched run
+                        continue;
+                    }
                     if ((cell & cellHasLonger) != 0) {
                         decodedAt = p + 3;
                         decoded = decodeAt(decodedAt);
