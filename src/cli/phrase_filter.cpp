@@ -1,37 +1,24 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "cli/phrase_filter.h"
 
-#include <cctype>
 #include <cerrno>
 #include <memory>
 
 #include "cli/character_boundary.h"
-#include "text/iconv_converter.h"
+#include "cli/encoding_transcoder.h"
 
 namespace harvela::cli {
 
 namespace {
 
-bool isUtf8(const std::string& name)
-{
-    std::string canonical;
-    for (const char c : name) {
-        if (c != '-' && c != '_') {
-            canonical.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
-        }
-    }
-    return canonical == "UTF8";
-}
-
-// What the steps share. The reading thread owns the converter and the
-// decoder, the writing thread the encoder.
+// What the steps share. The reading thread converts and decodes, the
+// writing thread encodes.
 struct PhraseRun {
     explicit PhraseRun(phrase::PhraseConverter c) : converter(std::move(c)) {}
 
     phrase::PhraseConverter converter;
     std::uint64_t fed = 0;  // UTF-8 bytes fed since the input started
-    std::unique_ptr<IconvConverter> decoder;  // none for UTF-8
-    std::unique_ptr<IconvConverter> encoder;
+    std::unique_ptr<EncodingTranscoder> transcoder;  // none for UTF-8
 };
 
 // The converter's offsets count from the start of the input; a piece's count
@@ -70,7 +57,7 @@ DecodedPiece decodeOther(PhraseRun& run, std::string_view input, bool atEnd)
 {
     DecodedPiece piece;
     std::string utf8;
-    const auto [used, stopped] = run.decoder->convert(input, utf8);
+    const auto [used, stopped] = run.transcoder->decode(input, atEnd, utf8);
     if (stopped == EILSEQ || (stopped == EINVAL && atEnd)) {
         piece.invalidOffset = used;
         return piece;
@@ -87,11 +74,10 @@ DecodedPiece decodeOther(PhraseRun& run, std::string_view input, bool atEnd)
 std::optional<ChunkSteps> phraseSteps(phrase::PhraseConverter converter, const std::string& encoding)
 {
     auto run = std::make_shared<PhraseRun>(std::move(converter));
-    const bool utf8 = isUtf8(encoding);
+    const bool utf8 = canonicalEncodingName(encoding) == "UTF8";
     if (!utf8) {
-        run->decoder = std::make_unique<IconvConverter>("UTF-8", encoding.c_str());
-        run->encoder = std::make_unique<IconvConverter>(encoding.c_str(), "UTF-8");
-        if (!run->decoder->isOpen() || !run->encoder->isOpen()) {
+        run->transcoder = std::make_unique<EncodingTranscoder>(encoding);
+        if (!run->transcoder->isOpen()) {
             return std::nullopt;
         }
     }
@@ -105,11 +91,11 @@ std::optional<ChunkSteps> phraseSteps(phrase::PhraseConverter converter, const s
         .convert =
             [run, encoding](std::string_view piece, std::string_view, std::uint64_t inputOffset,
                             std::string& output) {
-                if (!run->encoder) {
+                if (!run->transcoder) {
                     output.append(piece);
                     return std::string();
                 }
-                const auto [used, stopped] = run->encoder->convert(piece, output);
+                const auto [used, stopped] = run->transcoder->encode(piece, output);
                 if (stopped == 0) {
                     return std::string();
                 }
@@ -127,14 +113,14 @@ std::optional<ChunkSteps> phraseSteps(phrase::PhraseConverter converter, const s
             [run] {
                 run->converter.reset();
                 run->fed = 0;
-                if (run->decoder) {
-                    run->decoder->reset();
+                if (run->transcoder) {
+                    run->transcoder->startInput();
                 }
             },
         .finishOutput =
             [run](std::string& output) {
-                if (run->encoder) {
-                    run->encoder->finish(output);
+                if (run->transcoder) {
+                    run->transcoder->finishOutput(output);
                 }
             },
         .invalidInput = "not valid " + (utf8 ? std::string("UTF-8") : encoding),

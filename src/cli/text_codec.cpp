@@ -1,16 +1,14 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "cli/text_codec.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <optional>
 #include <string>
 
 #include "cli/character_boundary.h"
+#include "cli/encoding_transcoder.h"
 #include "cli/zero_free_stretches.h"
 #include "text/gbk_codec.h"
-#include "text/iconv_converter.h"
 
 namespace harvela::cli {
 
@@ -81,82 +79,20 @@ public:
     }
 };
 
-// The name without case, "-" or "_", so that utf8, UTF-8 and Utf_8 match.
-std::string canonicalName(const std::string& name)
-{
-    std::string canonical;
-    for (const char c : name) {
-        if (c != '-' && c != '_') {
-            canonical.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
-        }
-    }
-    return canonical;
-}
-
-// UTF-16 and UTF-32 without a byte order in their name: each input says its
-// byte order with a byte-order mark, or is big-endian without one. The
-// output keeps the byte order of the first input, and its mark or the lack of
-// one: the mark is read as the character U+FEFF and written back as it.
-struct ByteOrderMarked {
-    std::size_t unit;  // 2 or 4
-    const char* bigEndian;
-    const char* littleEndian;
-};
-std::optional<ByteOrderMarked> byteOrderMarked(const std::string& canonical)
-{
-    if (canonical == "UTF16") {
-        return ByteOrderMarked{2, "UTF-16BE", "UTF-16LE"};
-    }
-    if (canonical == "UTF32") {
-        return ByteOrderMarked{4, "UTF-32BE", "UTF-32LE"};
-    }
-    return std::nullopt;
-}
-
-bool startsLittleEndian(std::string_view bytes, std::size_t unit)
-{
-    return unit == 2 ? bytes.starts_with("\xFF\xFE") : bytes.starts_with(std::string_view("\xFF\xFE\0\0", 4));
-}
-
 // Any other encoding: iconv to UTF-8 and back, around the UTF-8 codec.
 class IconvCodec final : public TextCodec {
 public:
-    explicit IconvCodec(const std::string& name)
-        : TextCodec(name), byteOrder_(byteOrderMarked(canonicalName(name)))
-    {
-        if (!byteOrder_) {
-            decoder_ = std::make_unique<IconvConverter>("UTF-8", name.c_str());
-            encoder_ = std::make_unique<IconvConverter>(name.c_str(), "UTF-8");
-        }
-    }
+    explicit IconvCodec(const std::string& name) : TextCodec(name), transcoder_(name) {}
 
-    bool isOpen() const { return byteOrder_ || (decoder_->isOpen() && encoder_->isOpen()); }
+    bool isOpen() const { return transcoder_.isOpen(); }
 
-    void startInput() override
-    {
-        if (byteOrder_) {
-            decoder_.reset();  // chosen by the next input's byte-order mark
-        } else {
-            decoder_->reset();
-        }
-    }
+    void startInput() override { transcoder_.startInput(); }
 
     DecodedPiece decode(std::string_view bytes, bool atEnd) override
     {
-        DecodedPiece piece;
-        if (!decoder_) {
-            if (bytes.size() < byteOrder_->unit && !atEnd) {
-                return piece;  // the mark, if any, is not all there yet
-            }
-            const char* order = startsLittleEndian(bytes, byteOrder_->unit) ? byteOrder_->littleEndian
-                                                                           : byteOrder_->bigEndian;
-            decoder_ = std::make_unique<IconvConverter>("UTF-8", order);
-            if (!encoder_) {
-                encoder_ = std::make_unique<IconvConverter>(order, "UTF-8");
-            }
-        }
         std::string utf8;
-        const auto [used, stopped] = decoder_->convert(bytes, utf8);
+        const auto [used, stopped] = transcoder_.decode(bytes, atEnd, utf8);
+        DecodedPiece piece;
         if (stopped == EILSEQ || (stopped == EINVAL && atEnd)) {
             piece.invalidOffset = used;
             return piece;
@@ -171,25 +107,15 @@ public:
 
     bool encode(std::string_view gbk, std::string& out) override
     {
-        if (!encoder_) {  // no input has chosen the byte order: the one without a mark
-            encoder_ = std::make_unique<IconvConverter>(byteOrder_->bigEndian, "UTF-8");
-        }
         std::string utf8;
         utf8_.encode(gbk, utf8);
-        return encoder_->convert(utf8, out).second == 0;
+        return transcoder_.encode(utf8, out).second == 0;
     }
 
-    void finishOutput(std::string& out) override
-    {
-        if (encoder_) {
-            encoder_->finish(out);
-        }
-    }
+    void finishOutput(std::string& out) override { transcoder_.finishOutput(out); }
 
 private:
-    std::optional<ByteOrderMarked> byteOrder_;
-    std::unique_ptr<IconvConverter> decoder_;
-    std::unique_ptr<IconvConverter> encoder_;
+    EncodingTranscoder transcoder_;
     Utf8Codec utf8_;
 };
 
@@ -197,7 +123,7 @@ private:
 
 std::unique_ptr<TextCodec> TextCodec::forEncoding(const std::string& name)
 {
-    const std::string canonical = canonicalName(name);
+    const std::string canonical = canonicalEncodingName(name);
     if (canonical == "UTF8") {
         return std::make_unique<Utf8Codec>();
     }

@@ -193,6 +193,8 @@ CASES = [
          stdout="後臺".encode("utf-16-be")),
     dict(args=["to-traditional", "--encoding", "UTF-32"], stdin=b"\xff\xfe\0\0" + "后".encode("utf-32-le"),
          stdout=b"\xff\xfe\0\0" + "後".encode("utf-32-le")),
+    dict(args=["phrases", "s2t", "--encoding", "UTF-16"], stdin=b"\xfe\xff" + "头发".encode("utf-16-be"),
+         stdout=b"\xfe\xff" + "頭髮".encode("utf-16-be")),
     # A character with no form in the encoding is named, with its own offset, wherever the pieces are cut.
     dict(args=["to-traditional", "--encoding", "GB2312", "--chunk-size", "1"], stdin="xyz中文台后".encode("gb2312"),
          status=1, stderr=['(standard input): byte 7: "臺" has no form in GB2312']),
