@@ -2,6 +2,7 @@
 #include "cli/encoding_transcoder.h"
 
 #include <cctype>
+#include <cerrno>
 
 namespace harvela::cli {
 
@@ -59,11 +60,11 @@ void EncodingTranscoder::startInput()
     }
 }
 
-std::pair<std::size_t, int> EncodingTranscoder::decode(std::string_view bytes, bool atEnd, std::string& utf8)
+EncodingTranscoder::Decoded EncodingTranscoder::decode(std::string_view bytes, bool atEnd, std::string& utf8)
 {
     if (!decoder_) {
         if (bytes.size() < byteOrder_->unit && !atEnd) {
-            return {0, 0};  // the mark, if any, is not all there yet
+            return {};  // the mark, if any, is not all there yet
         }
         const char* order = startsLittleEndian(bytes, byteOrder_->unit) ? byteOrder_->littleEndian
                                                                        : byteOrder_->bigEndian;
@@ -72,7 +73,11 @@ std::pair<std::size_t, int> EncodingTranscoder::decode(std::string_view bytes, b
             encoder_ = std::make_unique<IconvConverter>(order, "UTF-8");
         }
     }
-    return decoder_->convert(bytes, utf8);
+    const auto [used, stopped] = decoder_->convert(bytes, utf8);
+    if (stopped == EILSEQ || (stopped == EINVAL && atEnd)) {
+        return {used, used};
+    }
+    return {used, std::nullopt};
 }
 
 std::pair<std::size_t, int> EncodingTranscoder::encode(std::string_view utf8, std::string& out)

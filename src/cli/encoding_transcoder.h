@@ -31,10 +31,13 @@ public:
     bool isOpen() const;
     // Forgets what the previous input left behind: its shift state, its byte order.
     void startInput();
-    // Appends to utf8 the whole characters at the start of bytes. Returns the
-    // bytes used and the errno that stopped iconv (0 when all were used;
-    // EINVAL: an unfinished character at the end).
-    std::pair<std::size_t, int> decode(std::string_view bytes, bool atEnd, std::string& utf8);
+    struct Decoded {
+        std::size_t used = 0;                      // input bytes of the whole characters decoded
+        std::optional<std::size_t> invalidOffset;  // the first byte that is not a character
+    };
+    // Appends to utf8 the whole characters at the start of bytes; an
+    // unfinished character at the end waits for more, unless atEnd.
+    Decoded decode(std::string_view bytes, bool atEnd, std::string& utf8);
     // Appends utf8 in the encoding. Returns the bytes of utf8 used and the
     // errno that stopped iconv (0 when all were used).
     std::pair<std::size_t, int> encode(std::string_view utf8, std::string& out);

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "cli/phrase_filter.h"
 
-#include <cerrno>
 #include <memory>
 
 #include "cli/character_boundary.h"
@@ -55,14 +54,13 @@ DecodedPiece decodeUtf8(PhraseRun& run, std::string_view input, bool atEnd)
 
 DecodedPiece decodeOther(PhraseRun& run, std::string_view input, bool atEnd)
 {
-    DecodedPiece piece;
     std::string utf8;
-    const auto [used, stopped] = run.transcoder->decode(input, atEnd, utf8);
-    if (stopped == EILSEQ || (stopped == EINVAL && atEnd)) {
-        piece.invalidOffset = used;
-        return piece;
+    const EncodingTranscoder::Decoded decoded = run.transcoder->decode(input, atEnd, utf8);
+    if (decoded.invalidOffset) {
+        return DecodedPiece{.bytes = {}, .used = 0, .invalidOffset = decoded.invalidOffset};
     }
-    piece.used = used;
+    DecodedPiece piece;
+    piece.used = decoded.used;
     if (convert(run, utf8, atEnd, piece.bytes)) {
         piece.invalidOffset = 0;  // iconv wrote what is not UTF-8: no byte of this input to name
     }

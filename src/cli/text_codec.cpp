@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "cli/text_codec.h"
 
-#include <cerrno>
 #include <optional>
 #include <string>
 
@@ -91,17 +90,15 @@ public:
     DecodedPiece decode(std::string_view bytes, bool atEnd) override
     {
         std::string utf8;
-        const auto [used, stopped] = transcoder_.decode(bytes, atEnd, utf8);
-        DecodedPiece piece;
-        if (stopped == EILSEQ || (stopped == EINVAL && atEnd)) {
-            piece.invalidOffset = used;
-            return piece;
+        const EncodingTranscoder::Decoded decoded = transcoder_.decode(bytes, atEnd, utf8);
+        if (decoded.invalidOffset) {
+            return DecodedPiece{.bytes = {}, .used = 0, .invalidOffset = decoded.invalidOffset};
         }
-        piece = utf8_.decode(utf8, true);
+        DecodedPiece piece = utf8_.decode(utf8, true);
         if (piece.invalidOffset) {
             piece.invalidOffset = 0;  // not a byte of this input that iconv could name
         }
-        piece.used = used;
+        piece.used = decoded.used;
         return piece;
     }
 
