@@ -56,8 +56,11 @@ public:
                              input_.name() + ": byte " + std::to_string(pendingOffset_ + *decoded.invalidOffset)
                                  + ": " + steps_.invalidInput};
             }
-            Piece piece{std::move(decoded.bytes), pending_.substr(0, decoded.used), pendingOffset_, done_, {}};
-            pending_.erase(0, decoded.used);
+            // The piece takes the read bytes along without a copy; only an
+            // unfinished character at their end stays behind for the next read.
+            Piece piece{std::move(decoded.bytes), std::move(pending_), pendingOffset_, done_, {}};
+            pending_.assign(piece.input, decoded.used);
+            piece.input.resize(decoded.used);
             pendingOffset_ += decoded.used;
             if (!piece.bytes.empty()) {
                 return piece;
