@@ -7,28 +7,13 @@
 
 #include "cli/character_boundary.h"
 #include "text/gbk_codec.h"
+#include "text/utf8_scan.h"
 
 namespace harvela::cli {
 
 namespace {
 
 constexpr char32_t kPlaneSize = 0x10000;
-
-// The code point of one whole UTF-8 character.
-char32_t codePointOf(std::string_view utf8)
-{
-    const auto byte = [&](std::size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(utf8[i])); };
-    switch (utf8.size()) {
-    case 1:
-        return byte(0);
-    case 2:
-        return (byte(0) & 0x1F) << 6 | (byte(1) & 0x3F);
-    case 3:
-        return (byte(0) & 0x0F) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F);
-    default:
-        return (byte(0) & 0x07) << 18 | (byte(1) & 0x3F) << 12 | (byte(2) & 0x3F) << 6 | (byte(3) & 0x3F);
-    }
-}
 
 // A table entry: up to three UTF-8 bytes and their number.
 std::uint32_t entryOf(std::string_view utf8)
@@ -55,19 +40,6 @@ std::uint32_t entryOf(char32_t codePoint)
 bool isContinuation(unsigned char byte)
 {
     return (byte & 0xC0) == 0x80;
-}
-
-// Whether the four-byte sequence at p (lead byte 0xF0 or above) is well
-// formed and whole.
-bool isWholeFourByteSequence(const unsigned char* p, std::size_t left)
-{
-    const unsigned char lead = p[0];
-    if (lead > 0xF4 || left < 4 || !isContinuation(p[2]) || !isContinuation(p[3])) {
-        return false;
-    }
-    const unsigned char low = lead == 0xF0 ? 0x90 : 0x80;   // no overlong form
-    const unsigned char high = lead == 0xF4 ? 0x8F : 0xBF;  // nothing above U+10FFFF
-    return p[1] >= low && p[1] <= high;
 }
 
 constexpr std::uint64_t kHighBits = 0x8080808080808080u;
@@ -119,7 +91,7 @@ Utf8CharacterMap::Utf8CharacterMap(ConversionKind kind) : output_(kPlaneSize)
             if (utf8ToGbk(character).bytes() != source || replacement == character) {
                 continue;  // no pasted character has this code
             }
-            output_[codePointOf(character)] = entryOf(replacement);
+            output_[utf8::readCharacter(character).scalar] = entryOf(replacement);
             ++changed_;
         }
     }
@@ -189,7 +161,8 @@ std::optional<std::size_t> Utf8CharacterMap::appendConverted(std::string_view ut
         } else if (lead >= 0xC2 && lead <= 0xDF && left >= 2 && isContinuation(p[1])) {
             put(output[(lead & 0x1Fu) << 6 | (p[1] & 0x3Fu)]);
             p += 2;
-        } else if (lead >= 0xF0 && isWholeFourByteSequence(p, left)) {
+        } else if (lead >= 0xF0
+                   && utf8::readCharacter(std::string_view(reinterpret_cast<const char*>(p), left)).valid) {
             std::memcpy(o, p, 4);  // outside the plane: never changed
             o += 4;
             p += 4;
