@@ -111,28 +111,36 @@ std::string temporaryNameIn(const std::string& folder)
     return name;
 }
 
+// An unnamed file in folder, or, where its file system has none, a file
+// with a short name of its own, which is then left in name.
+int openTemporaryFile(const std::string& folder, int access, mode_t mode, std::string& name)
+{
+    const int descriptor = ::open(folder.c_str(), O_TMPFILE | access | O_CLOEXEC, mode);
+    if (descriptor >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) {
+        return descriptor;
+    }
+    name = folder + "/.harvela-XXXXXX";
+    const int named = ::mkstemp(name.data());
+    if (named < 0) {
+        name.clear();
+    }
+    return named;
+}
+
 // An unnamed file for output that is held back; it disappears with the process.
 int openHoldingFile(std::string& problem)
 {
     const char* variable = std::getenv("TMPDIR");
     const std::string folder = variable && *variable ? variable : "/tmp";
-    const int descriptor = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (descriptor >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) {
-        if (descriptor < 0) {
-            problem = "cannot hold the output back in the temporary folder " + folder + " (TMPDIR): "
-                      + std::strerror(errno);
-        }
-        return descriptor;
-    }
-    std::string pattern = folder + "/.harvela-XXXXXX";
-    const int named = ::mkstemp(pattern.data());
-    if (named < 0) {
+    std::string name;
+    const int descriptor = openTemporaryFile(folder, O_RDWR, 0600, name);
+    if (descriptor < 0) {
         problem = "cannot hold the output back in the temporary folder " + folder + " (TMPDIR): "
                   + std::strerror(errno);
-        return named;
+    } else if (!name.empty()) {
+        ::unlink(name.c_str());
     }
-    ::unlink(pattern.c_str());
-    return named;
+    return descriptor;
 }
 
 bool syncFolder(const std::string& folder)
@@ -214,17 +222,11 @@ void OutputFile::openReplacement(const std::string& resolved, bool breakLinks)
         }
     }
     const std::string folder = folderOf(path_);
-    temporary_ = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    if (temporary_ < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+    temporary_ = openTemporaryFile(folder, O_WRONLY, 0666, temporaryName_);
+    if (temporary_ >= 0 && !temporaryName_.empty()) {
         // No unnamed files here: a short named one, removed on every way out.
-        temporaryName_ = folder + "/.harvela-XXXXXX";
-        temporary_ = ::mkstemp(temporaryName_.data());
-        if (temporary_ >= 0) {
-            setTemporaryFileToRemove(temporaryName_.c_str());
-            ::fchmod(temporary_, newFileMode());
-        } else {
-            temporaryName_.clear();
-        }
+        setTemporaryFileToRemove(temporaryName_.c_str());
+        ::fchmod(temporary_, newFileMode());
     }
     if (temporary_ < 0) {
         fail("cannot create a file in " + folder + ": " + std::strerror(errno));
