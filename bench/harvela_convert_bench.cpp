@@ -53,6 +53,26 @@ struct Run {
     long peakRssKilobytes = 0;
 };
 
+// Starts argv[0] (searched in PATH) with the file actions, waits for it and
+// returns its wall time; exits, naming what was run, when it cannot start or fails.
+double timedRun(char* const argv[], const posix_spawn_file_actions_t* files, const std::string& shown)
+{
+    const auto start = std::chrono::steady_clock::now();
+    pid_t child = 0;
+    if (posix_spawnp(&child, argv[0], files, nullptr, argv, environ) != 0) {
+        std::fprintf(stderr, "cannot start: %s\n", shown.c_str());
+        std::exit(1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "failed: %s\n", shown.c_str());
+        std::exit(1);
+    }
+    return seconds;
+}
+
 // Runs the command through /bin/sh under GNU time and waits for it; exits on
 // failure. The peak RSS is the one GNU time reports for the command alone: the
 // rusage of a child started from this process would count this process's own
@@ -62,19 +82,7 @@ Run runCommand(const std::string& command, const fs::path& folder)
     const fs::path report = folder / "harvela-convert-bench-rss.txt";
     const std::string timed = "/usr/bin/time -f '%M %U %S' -o '" + report.string() + "' /bin/sh -c \"" + command + "\"";
     const char* argv[] = {"/bin/sh", "-c", timed.c_str(), nullptr};
-    const auto start = std::chrono::steady_clock::now();
-    pid_t child = 0;
-    if (posix_spawn(&child, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
-        std::fprintf(stderr, "cannot start: %s\n", command.c_str());
-        std::exit(1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "failed: %s\n", command.c_str());
-        std::exit(1);
-    }
+    const double seconds = timedRun(const_cast<char**>(argv), nullptr, command);
     Run run{seconds, 0, 0};
     double userSeconds = 0;
     double systemSeconds = 0;
@@ -184,7 +192,11 @@ StepSeconds stepSeconds(const std::string& utf8)
 
 std::string quoted(const fs::path& path)
 {
-    return "'" + path.string() + "'";
+    // Built by appending: GCC 12 warns falsely (-Wrestrict) on "'" + std::string.
+    std::string text(1, '\'');
+    text += path.string();
+    text += '\'';
+    return text;
 }
 
 // The wall time of the best of a few runs of a program started straight
@@ -203,20 +215,8 @@ double bestProcessSeconds(const std::vector<std::string>& arguments, const fs::p
         posix_spawn_file_actions_init(&files);
         posix_spawn_file_actions_addopen(&files, 0, input.c_str(), O_RDONLY, 0);
         posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
-        const auto start = std::chrono::steady_clock::now();
-        pid_t child = 0;
-        if (posix_spawnp(&child, argv[0], &files, nullptr, argv.data(), environ) != 0) {
-            std::fprintf(stderr, "cannot start: %s\n", argv[0]);
-            std::exit(1);
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds = timedRun(argv.data(), &files, argv[0]);
         posix_spawn_file_actions_destroy(&files);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            std::fprintf(stderr, "failed: %s\n", argv[0]);
-            std::exit(1);
-        }
         best = run == 0 ? seconds : std::min(best, seconds);
     }
     return best;
