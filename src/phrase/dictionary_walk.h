@@ -261,6 +261,15 @@ std::size_t walkDictionary(const DictionaryView& dictionary, const walk_detail::
             sink.unmatched(std::string_view(reinterpret_cast<const char*>(run), static_cast<std::size_t>(p - run)));
         }
     };
+    // The entry's key matched at p: the run before it ends, its value is written, and a new run starts after it.
+    // Always inlined: as a call it would keep p and run in memory through the whole loop.
+    const auto takeMatch = [&](std::uint32_t entry) __attribute__((always_inline)) {
+        flushRun();
+        const std::string_view key = dictionary.key(entry);
+        sink.matched(key, dictionary.value(entry));
+        p += key.size();
+        run = p;
+    };
     bool needMoreText = false;  // the text ends before the walk can decide at p
     constexpr bool packedValues = requires { sink.matchedShort(std::string_view(), std::uint32_t{}, std::size_t{}); };
     while (p < end) {
@@ -301,11 +310,7 @@ std::size_t walkDictionary(const DictionaryView& dictionary, const walk_detail::
                                 break;
                             }
                             if (found == Found::match) {
-                                flushRun();
-                                const std::string_view key = dictionary.key(entry);
-                                sink.matched(key, dictionary.value(entry));
-                                p += key.size();
-                                run = p;
+                                takeMatch(entry);
                             } else {
                                 p += 3;  // unmatched: not an operator, which start with E2
                             }
@@ -396,11 +401,7 @@ std::size_t walkDictionary(const DictionaryView& dictionary, const walk_detail::
                     break;
                 }
                 if (found == Found::match) {
-                    flushRun();
-                    const std::string_view key = dictionary.key(entry);
-                    sink.matched(key, dictionary.value(entry));
-                    p += key.size();
-                    run = p;
+                    takeMatch(entry);
                     continue;
                 }
             }
