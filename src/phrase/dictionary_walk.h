@@ -16,6 +16,7 @@
 #include "phrase/utf8_validator.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstring>
 #include <string_view>
@@ -379,11 +380,8 @@ std::size_t walkDictionary(const DictionaryView& dictionary, const walk_detail::
                         if constexpr (requires { sink.matchedShort(key, std::uint32_t{}, valueLength); }) {
                             sink.matchedShort(key, static_cast<std::uint32_t>(cell), valueLength);
                         } else {
-                            char value[4];
-                            for (std::size_t i = 0; i < 4; ++i) {
-                                value[i] = static_cast<char>(cell >> (8 * i));
-                            }
-                            sink.matched(key, std::string_view(value, valueLength));
+                            const std::array<char, 4> value = packedBytes(cell);
+                            sink.matched(key, std::string_view(value.data(), valueLength));
                         }
                     } else {
                         const std::uint32_t* head = dictionary.headOfCell(cell);
