@@ -67,23 +67,28 @@ void memcpyFloor(benchmark::State& state)
     countBytes(state, text);
 }
 
-// In pieces of 64 KiB, as a command-line filter feeds it.
-void phrases(benchmark::State& state, const char* configuration)
+// The sixteen megabytes in pieces of 64 KiB, as a command-line filter feeds them.
+void convertInPieces(benchmark::State& state, PhraseConverter& converter)
 {
     const std::string& text = sixteenMegabytes();
-    auto converter = PhraseConverter::forConfiguration(configuration);
     std::string out;
     out.reserve(text.size() + text.size() / 4);
     for (auto _ : state) {
-        converter->reset();
+        converter.reset();
         out.clear();
         for (std::size_t at = 0; at < text.size(); at += 1u << 16) {
-            converter->feed(std::string_view(text).substr(at, 1u << 16), out);
+            converter.feed(std::string_view(text).substr(at, 1u << 16), out);
         }
-        converter->finish(out);
+        converter.finish(out);
         benchmark::DoNotOptimize(out.data());
     }
     countBytes(state, text);
+}
+
+void phrases(benchmark::State& state, const char* configuration)
+{
+    auto converter = PhraseConverter::forConfiguration(configuration);
+    convertInPieces(state, *converter);
 }
 
 void characterDictionary(benchmark::State& state)
@@ -99,19 +104,7 @@ void characterDictionary(benchmark::State& state)
         throw std::runtime_error("cannot read " HARVELA_ST_CHARACTERS);
     }
     PhraseConverter converter = PhraseConverter::withDictionary(entries);
-    const std::string& text = sixteenMegabytes();
-    std::string out;
-    out.reserve(text.size() + text.size() / 4);
-    for (auto _ : state) {
-        converter.reset();
-        out.clear();
-        for (std::size_t at = 0; at < text.size(); at += 1u << 16) {
-            converter.feed(std::string_view(text).substr(at, 1u << 16), out);
-        }
-        converter.finish(out);
-        benchmark::DoNotOptimize(out.data());
-    }
-    countBytes(state, text);
+    convertInPieces(state, converter);
 }
 
 void opencc(benchmark::State& state, const char* configuration)

@@ -105,20 +105,16 @@ def key_slots(hashed_entries):
     return slots
 
 
-def bit_set(marks, count):
-    log2 = prefix_bits_log2(count)
+def bit_set(marks):
+    """The bit set over the marks, about BITS_PER_PREFIX bits each, and its log2 size."""
+    log2 = 6
+    while (1 << log2) < BITS_PER_PREFIX * len(marks):
+        log2 += 1
     bits = [0] * ((1 << log2) // 64)
     for mark in marks:
         bit = mark >> (32 - log2)
         bits[bit // 64] |= 1 << (bit % 64)
     return log2, bits
-
-
-def prefix_bits_log2(prefix_count):
-    log2 = 6
-    while (1 << log2) < BITS_PER_PREFIX * prefix_count:
-        log2 += 1
-    return log2
 
 
 def read_dictionary(path):
@@ -225,12 +221,12 @@ class Layout:
                 raise ValueError(f'{name}: key longer than {MAX_KEY_CHARACTERS} characters')
             by_first.setdefault(ord(key[0]), []).append((key, value))
         prefixes = {key[:n] for key in flat for n in range(2, len(key) + 1)}
-        long_keys = [key for key in flat if len(key) > 1]
+        long_key_hashes = {key: key_hash(list(prefix_hashes(key))[-1]) for key in flat if len(key) > 1}
         marks = [list(prefix_hashes(prefix))[-1] for prefix in prefixes]
-        marks += [key_hash(list(prefix_hashes(key))[-1]) for key in long_keys]
-        log2, bits = bit_set(marks, len(marks))
+        marks += long_key_hashes.values()
+        log2, bits = bit_set(marks)
         pairs = {prefix for prefix in prefixes if len(prefix) == 2}
-        pair_log2, pair_bits = bit_set([next(prefix_hashes(pair)) for pair in pairs], len(pairs))
+        pair_log2, pair_bits = bit_set([next(prefix_hashes(pair)) for pair in pairs])
         cells = {}
         entry_of = {}
         lead_bytes = [0, 0, 0, 0]
@@ -263,7 +259,7 @@ class Layout:
             top[block] = len(self.cells) // BLOCK
             self.cells += [cells.get(cp, 0) for cp in range(block * BLOCK, block * BLOCK + BLOCK)]
         self.top += top
-        slots = key_slots([(key_hash(list(prefix_hashes(key))[-1]), entry_of[key]) for key in long_keys])
+        slots = key_slots([(hash_value, entry_of[key]) for key, hash_value in long_key_hashes.items()])
         slots_at = len(self.key_slots)
         self.key_slots += slots
         max_chars = max((len(k) for k in flat), default=0)

@@ -30,6 +30,7 @@
 //   tells that no key longer than one character starts there.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -46,6 +47,16 @@ inline constexpr std::uint64_t cellHasOneCharacter = std::uint64_t(1) << 35;
 inline constexpr std::uint64_t cellHasLonger = std::uint64_t(1) << 36;
 inline constexpr std::uint64_t cellHeadShift = 40;
 inline constexpr std::uint32_t maxHeads = (1u << 24) - 2;
+
+// The four bytes of a value packed first byte lowest, as in a cell: the value is the first of them.
+inline std::array<char, 4> packedBytes(std::uint64_t packed)
+{
+    std::array<char, 4> bytes;
+    for (std::size_t i = 0; i < 4; ++i) {
+        bytes[i] = static_cast<char>(packed >> (8 * i));
+    }
+    return bytes;
+}
 
 // The bit of a key's second character in its head's set: the same formula as tools/phrase_tables.py.
 constexpr std::uint32_t secondCharacterBit(char32_t c)

@@ -16,6 +16,7 @@
 #include "phrase/utf8_validator.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstring>
 #include <string_view>
@@ -261,6 +262,15 @@ std::size_t walkDictionary(const DictionaryView& dictionary, const walk_detail::
             sink.unmatched(std::string_view(reinterpret_cast<const char*>(run), static_cast<std::size_t>(p - run)));
         }
     };
+    // The entry's key matched at p: the run before it ends, its value is written, and a new run starts after it.
+    // Always inlined: as a call it would keep p and run in memory through the whole loop.
+    const auto takeMatch = [&](std::uint32_t entry) __attribute__((always_inline)) {
+        flushRun();
+        const std::string_view key = dictionary.key(entry);
+        sink.matched(key, dictionary.value(entry));
+        p += key.size();
+        run = p;
+    };
     bool needMoreText = false;  // the text ends before the walk can decide at p
     constexpr bool packedValues = requires { sink.matchedShort(std::string_view(), std::uint32_t{}, std::size_t{}); };
     while (p < end) {
@@ -301,11 +311,7 @@ std::size_t walkDictionary(const DictionaryView& dictionary, const walk_detail::
                                 break;
                             }
                             if (found == Found::match) {
-                                flushRun();
-                                const std::string_view key = dictionary.key(entry);
-                                sink.matched(key, dictionary.value(entry));
-                                p += key.size();
-                                run = p;
+                                takeMatch(entry);
                             } else {
                                 p += 3;  // unmatched: not an operator, which start with E2
                             }
@@ -374,11 +380,8 @@ std::size_t walkDictionary(const DictionaryView& dictionary, const walk_detail::
                         if constexpr (requires { sink.matchedShort(key, std::uint32_t{}, valueLength); }) {
                             sink.matchedShort(key, static_cast<std::uint32_t>(cell), valueLength);
                         } else {
-                            char value[4];
-                            for (std::size_t i = 0; i < 4; ++i) {
-                                value[i] = static_cast<char>(cell >> (8 * i));
-                            }
-                            sink.matched(key, std::string_view(value, valueLength));
+                            const std::array<char, 4> value = packedBytes(cell);
+                            sink.matched(key, std::string_view(value.data(), valueLength));
                         }
                     } else {
                         const std::uint32_t* head = dictionary.headOfCell(cell);
@@ -396,11 +399,7 @@ std::size_t walkDictionary(const DictionaryView& dictionary, const walk_detail::
                     break;
                 }
                 if (found == Found::match) {
-                    flushRun();
-                    const std::string_view key = dictionary.key(entry);
-                    sink.matched(key, dictionary.value(entry));
-                    p += key.size();
-                    run = p;
+                    takeMatch(entry);
                     continue;
                 }
             }

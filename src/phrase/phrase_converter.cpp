@@ -26,7 +26,7 @@ std::optional<PhraseConverter> PhraseConverter::forConfiguration(std::string_vie
         for (int i = 0; i < stages.chainCount; ++i) {
             plan->chain.push_back(compiled::dictionaries[static_cast<std::size_t>(stages.chain[i])]);
         }
-        plan->segmentationFused = stages.segmentationFused && plan->segmentation && !plan->chain.empty();
+        plan->segmentationFused = stages.segmentationFused;
         return PhraseConverter(std::move(plan));
     }
     return std::nullopt;

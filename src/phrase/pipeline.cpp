@@ -4,6 +4,7 @@
 #include "phrase/dictionary_walk.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace harvela::phrase {
@@ -42,11 +43,7 @@ public:
     void appendShort(std::uint32_t packed, std::size_t length)
     {
         makeRoom(4);
-        char bytes[4];
-        for (std::size_t i = 0; i < 4; ++i) {
-            bytes[i] = static_cast<char>(packed >> (8 * i));
-        }
-        std::memcpy(bytes_.data() + size_, bytes, 4);
+        std::memcpy(bytes_.data() + size_, packedBytes(packed).data(), 4);
         size_ += length;
     }
 
@@ -164,11 +161,8 @@ private:
         void matchedShort(std::string_view key, std::uint32_t packed, std::size_t length)
         {
             if (stage.isSegmentationKey(key)) {
-                char value[4];
-                for (std::size_t i = 0; i < 4; ++i) {
-                    value[i] = static_cast<char>(packed >> (8 * i));
-                }
-                segment(std::string_view(value, length));
+                const std::array<char, 4> value = packedBytes(packed);
+                segment(std::string_view(value.data(), length));
             } else {
                 stage.produced_.appendShort(packed, length);
                 stage.segmentOpen_ = true;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "phrase/utf8_validator.h"
 
+#include "text/utf8_scan.h"
+
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -84,33 +86,13 @@ Utf8Check checkUtf8(std::string_view bytes)
             i += 3;
             continue;
         }
-        std::size_t length = 0;
-        unsigned char low = 0x80;   // the range of the second byte; later bytes are 80..BF
-        unsigned char high = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            low = lead == 0xE0 ? 0xA0 : 0x80;   // no overlong forms
-            high = lead == 0xED ? 0x9F : 0xBF;  // no surrogates
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            low = lead == 0xF0 ? 0x90 : 0x80;   // no overlong forms
-            high = lead == 0xF4 ? 0x8F : 0xBF;  // nothing above U+10FFFF
-        } else {
-            return {i, 0, i};
+        const utf8::Character character = utf8::readCharacter(bytes.substr(i));
+        if (!character.valid) {
+            // A lead byte whose sequence the stretch ends before it goes wrong: open, not a fault.
+            const bool cutShort = lead >= 0xC2 && lead <= 0xF4 && i + character.length == size;
+            return cutShort ? Utf8Check{i, size - i, std::nullopt} : Utf8Check{i, 0, i};
         }
-        for (std::size_t k = 1; k < length; ++k) {
-            if (i + k >= size) {
-                return {i, size - i, std::nullopt};
-            }
-            if (p[i + k] < low || p[i + k] > high) {
-                return {i, 0, i};
-            }
-            low = 0x80;
-            high = 0xBF;
-        }
-        i += length;
+        i += character.length;
     }
     return {size, 0, std::nullopt};
 }

@@ -75,13 +75,12 @@ std::optional<std::uint64_t> Utf8Validator::feed(std::string_view piece, Accept&
         // Complete the character cut last time, then go on with the rest of the piece.
         const std::size_t take =
             std::min(piece.size(), sequenceLength(static_cast<unsigned char>(open_[0])) - open_.size());
-        std::string joined = open_ + std::string(piece.substr(0, take));
-        const Utf8Check check = checkUtf8(joined);
+        open_.append(piece.substr(0, take));
+        const Utf8Check check = checkUtf8(open_);
         if (check.fault) {
             fault_ = accepted_ + *check.fault;
             return fault_;
         }
-        open_ = joined;
         if (check.open != 0) {
             return std::nullopt;  // the piece was too short to complete it
         }
