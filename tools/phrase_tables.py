@@ -54,6 +54,7 @@ MAX_KEY_CHARACTERS = 64
 BITS_PER_PREFIX = 16  # about one look in sixteen finds a bit set by another prefix
 CELL_HAS_ONE_CHARACTER = 1 << 35  # the parts of a cell: the same as phrase/dictionary_view.h
 CELL_HAS_LONGER = 1 << 36
+CELL_VALUE_ELSEWHERE = 1 << 37
 CELL_HEAD_SHIFT = 40
 MAX_HEADS = (1 << 24) - 2
 
@@ -78,16 +79,24 @@ def key_hash(state):
     return state ^ (state >> 13)
 
 
-def cell(head_number, keys):
-    """The cell of a first character whose keys (longest first) are filed under the head."""
+def cell(head_number, first, keys):
+    """The cell of a first character whose keys (longest first) are filed under the head.
+
+    A one-character key's value of at most four bytes is held as its difference from the character's
+    own bytes (XOR, also of the lengths): a character that stays itself has 0 there.
+    """
     value = (head_number + 1) << CELL_HEAD_SHIFT
     if len(keys[0][0]) > 1:
         value |= CELL_HAS_LONGER
     if len(keys[-1][0]) == 1:
         value |= CELL_HAS_ONE_CHARACTER
         value_bytes = keys[-1][1].encode('utf-8')
+        own_bytes = chr(first).encode('utf-8')
         if len(value_bytes) <= 4:
-            value |= int.from_bytes(value_bytes, 'little') | len(value_bytes) << 32
+            value |= int.from_bytes(value_bytes, 'little') ^ int.from_bytes(own_bytes, 'little')
+            value |= (len(value_bytes) ^ len(own_bytes)) << 32
+        else:
+            value |= CELL_VALUE_ELSEWHERE
     return value
 
 
@@ -251,7 +260,7 @@ class Layout:
             head_number = (len(self.heads) - heads_at) // 16
             if head_number + 1 > MAX_HEADS:
                 raise ValueError(f'{name}: more first characters than a cell can number')
-            cells[first] = cell(head_number, keys)
+            cells[first] = cell(head_number, first, keys)
             self.heads += [first_entry, len(keys), mask & 0xFFFFFFFF, mask >> 32]
             self.heads += [(seconds >> (32 * word)) & 0xFFFFFFFF for word in range(8)] + [0] * 4
         top = [0] * BLOCK_COUNT
@@ -263,7 +272,10 @@ class Layout:
         slots_at = len(self.key_slots)
         self.key_slots += slots
         max_chars = max((len(k) for k in flat), default=0)
-        self.dictionaries.append((name, max_chars, len(flat), lead_bytes, len(self.prefix_bits), log2, heads_at,
+        key_lengths = 0
+        for key in flat:
+            key_lengths |= 1 << (len(key) - 1)
+        self.dictionaries.append((name, max_chars, len(flat), lead_bytes, key_lengths, len(self.prefix_bits), log2, heads_at,
                                   len(self.prefix_bits) + len(bits), pair_log2, slots_at, len(slots) - 1))
         self.prefix_bits += bits + pair_bits
 
@@ -345,12 +357,12 @@ def source(layout, configurations):
     lines.append('    -1};  // never empty')
     lines += ['}  // namespace', '']
     lines.append(f'const std::array<DictionaryView, {len(layout.dictionaries)}> dictionaries = {{{{')
-    for number, (name, max_chars, count, lead_bytes, bits_at, log2, heads_at, pairs_at,
+    for number, (name, max_chars, count, lead_bytes, key_lengths, bits_at, log2, heads_at, pairs_at,
                  pair_log2, slots_at, slots_mask) in enumerate(layout.dictionaries):
         lines.append(f'    {{"{name}", top + {number * BLOCK_COUNT}, cells, heads + {heads_at}, entries, blob,'
                      f' prefixBits + {bits_at}, {log2}, prefixBits + {pairs_at}, {pair_log2},'
                      f' keySlots + {slots_at}, {slots_mask}, {max_chars}, {count},'
-                     f' {{{", ".join(f"{w}u" for w in lead_bytes)}}}}},')
+                     f' {{{", ".join(f"{w}u" for w in lead_bytes)}}}, {key_lengths}ull}},')
     lines.append('}};')
     lines.append(f'const std::array<ConfigurationStages, {2 * len(configurations)}> configurationStages = {{{{')
     offset = 0

@@ -7,9 +7,12 @@
 // - cells: per code point, 0 when no key starts with it, otherwise what the
 //   walk needs at most positions without a look at the head: 1 + the number of
 //   the head (bits 40-63), whether a one-character key is there (bit 35) and
-//   whether longer keys are (bit 36), and the one-character key's value when it
-//   has at most four bytes (its bytes in bits 0-31, first byte lowest, and its
-//   length in bits 32-34; length 0: look the value up through the head);
+//   whether longer keys are (bit 36), and what the character becomes when it
+//   is decided alone, as a difference from its own bytes, so that a character
+//   that stays itself has 0 there and most can share one empty leaf: the
+//   one-character key's value XOR the character's bytes (bits 0-31, first byte
+//   lowest) and its length XOR the character's (bits 32-34); bit 37: the value
+//   has more than four bytes, look it up through the head;
 // - heads: sixteen numbers (one cache line) per head: its first entry, its
 //   entry count, the set of key lengths in characters (bit n-1 for n
 //   characters, 64 bits in two halves), a 256-bit set (in eight parts) over
@@ -45,6 +48,7 @@ inline constexpr std::uint32_t headSize = 16;
 inline constexpr std::uint64_t cellValueLengthShift = 32;
 inline constexpr std::uint64_t cellHasOneCharacter = std::uint64_t(1) << 35;
 inline constexpr std::uint64_t cellHasLonger = std::uint64_t(1) << 36;
+inline constexpr std::uint64_t cellValueElsewhere = std::uint64_t(1) << 37;
 inline constexpr std::uint64_t cellHeadShift = 40;
 inline constexpr std::uint32_t maxHeads = (1u << 24) - 2;
 
@@ -56,6 +60,28 @@ inline std::array<char, 4> packedBytes(std::uint64_t packed)
         bytes[i] = static_cast<char>(packed >> (8 * i));
     }
     return bytes;
+}
+
+// The length bytes of a character, packed first byte lowest, zero above them.
+inline std::uint32_t packedCharacter(const unsigned char* p, std::size_t length)
+{
+    std::uint32_t packed = 0;
+    for (std::size_t i = length; i-- > 0;) {
+        packed = packed << 8 | p[i];
+    }
+    return packed;
+}
+
+// What the character at p (length bytes) becomes when its cell decides alone: its one-character
+// key's value, or itself; packed first byte lowest. Not for a cell with cellValueElsewhere.
+struct ShortValue {
+    std::uint32_t packed;
+    std::size_t length;
+};
+inline ShortValue shortValue(std::uint64_t cell, const unsigned char* p, std::size_t length)
+{
+    return {packedCharacter(p, length) ^ static_cast<std::uint32_t>(cell),
+            static_cast<std::size_t>((cell >> cellValueLengthShift) & 7u) ^ length};
 }
 
 // The bit of a key's second character in its head's set: the same formula as tools/phrase_tables.py.
@@ -97,6 +123,7 @@ struct DictionaryView {
     std::uint32_t maxKeyCharacters = 0;
     std::uint32_t entryCount = 0;
     std::array<std::uint64_t, 4> leadBytes{};  // bit b: some key's first byte is b
+    std::uint64_t keyLengths = 0;              // bit n-1: some key has n characters
 
     // The cell of the code point: 0 when no key starts with it.
     std::uint64_t cell(char32_t codePoint) const

@@ -237,6 +237,64 @@ inline Found longestKey(const DictionaryView& dictionary, const std::uint32_t* h
     return Found::noKey;
 }
 
+// Converts the characters from p on that their cells decide alone, writing straight into the sink's
+// output: three-byte characters (nearly all of Chinese text) where no key of two or more characters
+// can start with the character and the one after it. Each becomes its one-character key's value, or
+// stays itself. Kept lean, as it runs for nearly every character: one branch per character, rarely
+// taken, and the rest in bit arithmetic, as whether a character has a key is as good as random.
+// Returns the first character that needs more: a possible longer key, a value not in its cell, a
+// description operator, a character of another length, or one of the last seven bytes.
+template <class Sink>
+const unsigned char* convertCharacters(const DictionaryView& dictionary, const unsigned char* p,
+                                       const unsigned char* end, Sink& sink)
+{
+    if (end - p < 7 || (p[0] & 0xF0u) != 0xE0u) {
+        return p;
+    }
+    // Each character stores four bytes and moves on by at most four.
+    char* const first = sink.directOutput(static_cast<std::size_t>(end - p) / 3 * 4 + 4);
+    if (first == nullptr) {
+        return p;
+    }
+    char* out = first;
+    const unsigned char* const last = end - 7;  // up to here a character and the four bytes after it are there
+    const std::uint16_t* const top = dictionary.top;
+    const std::uint64_t* const cells = dictionary.cells;
+    const std::uint64_t* const pairBits = dictionary.pairBits;
+    const std::uint32_t pairShift = 32 - dictionary.pairBitsLog2;
+    const auto threeByteCodePoint = [](std::uint32_t bytes) {  // first byte lowest
+        return ((bytes & 0x0Fu) << 12) | ((bytes >> 2) & 0xFC0u) | ((bytes >> 16) & 0x3Fu);
+    };
+    std::uint32_t bytes;
+    std::memcpy(&bytes, p, 4);
+    std::uint32_t c = threeByteCodePoint(bytes);
+    while (p <= last) {
+        std::uint32_t nextBytes;
+        std::memcpy(&nextBytes, p + 3, 4);
+        // The next character as if it had three bytes: only then does the pair bit speak of it.
+        const std::uint32_t next = threeByteCodePoint(nextBytes);
+        const std::uint64_t nextNotThreeBytes = (nextBytes & 0xF0u) != 0xE0u;
+        const std::uint64_t cell = cells[top[c / blockSize] * blockSize + c % blockSize];
+        const std::uint32_t bit = prefixHashNext(prefixHashStart(c), next) >> pairShift;
+        const std::uint64_t pair = pairBits[bit / 64] >> (bit % 64);
+        const std::uint64_t mayBeLonger = (cell >> 36) & (pair | nextNotThreeBytes);  // cellHasLonger
+        if (((mayBeLonger | (cell >> 37)) & 1u) != 0 || c - 0x2FF0u < 16u) {  // cellValueElsewhere, an operator
+            break;
+        }
+        const std::uint32_t value = (bytes & 0xFFFFFFu) ^ static_cast<std::uint32_t>(cell);
+        std::memcpy(out, &value, 4);
+        out += ((cell >> cellValueLengthShift) & 7u) ^ 3u;
+        p += 3;
+        if (nextNotThreeBytes != 0) {
+            break;
+        }
+        bytes = nextBytes;
+        c = next;
+    }
+    sink.directDone(out);
+    return p;
+}
+
 }  // namespace walk_detail
 
 // Walks text with the dictionary: sink.unmatched(bytes) for each run of unmatched units, and
@@ -271,70 +329,16 @@ std::size_t walkDictionary(const DictionaryView& dictionary, const walk_detail::
         p += key.size();
         run = p;
     };
-    bool needMoreText = false;  // the text ends before the walk can decide at p
-    constexpr bool packedValues = requires { sink.matchedShort(std::string_view(), std::uint32_t{}, std::size_t{}); };
+    constexpr bool directOutput = requires { sink.directOutput(std::size_t{}); };
     while (p < end) {
-        if constexpr (packedValues) {
-            // Most of Chinese text: a three-byte character (not one of E2, where description operators
-            // are) that starts no key of two or more characters here: it stays in the unmatched run, or
-            // its one-character key's value from the cell is written. Anything else goes on below.
+        if constexpr (directOutput) {
             if (!stop.few) {
-                // In locals: the sink's stores of output bytes may alias anything in memory, and would
-                // make the compiler load these again at every character.
-                const std::uint16_t* const top = dictionary.top;
-                const std::uint64_t* const cells = dictionary.cells;
-                const std::uint64_t* const pairBits = dictionary.pairBits;
-                const std::uint32_t pairShift = 32 - dictionary.pairBitsLog2;
-                // Leads E3-EF (E0 and E1 go the general way too: rare, and so one compare): in checked text,
-                // two continuation bytes follow, and one more byte at least while p < last.
-                const unsigned char* const last = end - std::min<std::size_t>(text.size(), 3);
-                while (p < last && static_cast<unsigned char>(*p - 0xE3u) <= 0xEFu - 0xE3u) {
-                    const char32_t c = (char32_t(p[0]) << 12) + (char32_t(p[1]) << 6) + p[2] - ((0xE0u << 12) + (0x80u << 6) + 0x80u);
-                    const std::uint64_t cell = cells[top[c / blockSize] * blockSize + c % blockSize];
-                    if (cell == 0) {
-                        p += 3;  // no key starts with it: it stays in the unmatched run
-                        continue;
-                    }
-                    if ((cell & cellHasLonger) != 0) {
-                        decodedAt = p + 3;
-                        decoded = decodeAt(decodedAt);
-                        const std::uint32_t bit = prefixHashNext(prefixHashStart(c), decoded) >> pairShift;
-                        if (((pairBits[bit / 64] >> (bit % 64)) & 1u) != 0) {  // dictionary.mayHavePair(c, decoded)
-                            const std::uint32_t* head = dictionary.headOfCell(cell);
-                            std::uint32_t entry = head[0] + head[1] - 1;
-                            const Found found = longestKey(
-                                dictionary, head,
-                                std::string_view(reinterpret_cast<const char*>(p), static_cast<std::size_t>(end - p)),
-                                3, textEnds, entry);
-                            if (found == Found::needMoreText) {
-                                needMoreText = true;
-                                break;
-                            }
-                            if (found == Found::match) {
-                                takeMatch(entry);
-                            } else {
-                                p += 3;  // unmatched: not an operator, which start with E2
-                            }
-                            continue;
-                        }
-                    }
-                    if ((cell & cellHasOneCharacter) != 0) {
-                        const auto valueLength = static_cast<std::size_t>((cell >> cellValueLengthShift) & 7u);
-                        if (valueLength == 0) {
-                            break;
-                        }
-                        flushRun();
-                        sink.matchedShort(std::string_view(reinterpret_cast<const char*>(p), 3),
-                                          static_cast<std::uint32_t>(cell), valueLength);
-                        p += 3;
-                        run = p;
-                    } else {
-                        p += 3;
-                    }
-                }
+                flushRun();
+                p = walk_detail::convertCharacters(dictionary, p, end, sink);
+                run = p;
             }
         }
-        if (p == end || needMoreText) {
+        if (p == end) {
             break;
         }
         if (stop.few) {
@@ -374,14 +378,14 @@ std::size_t walkDictionary(const DictionaryView& dictionary, const walk_detail::
             if (onlyOneCharacter) {
                 if ((cell & cellHasOneCharacter) != 0) {
                     flushRun();
-                    const auto valueLength = static_cast<std::size_t>((cell >> cellValueLengthShift) & 7u);
                     const std::string_view key(reinterpret_cast<const char*>(p), length);
-                    if (valueLength != 0) {
-                        if constexpr (requires { sink.matchedShort(key, std::uint32_t{}, valueLength); }) {
-                            sink.matchedShort(key, static_cast<std::uint32_t>(cell), valueLength);
+                    if ((cell & cellValueElsewhere) == 0) {
+                        const ShortValue value = shortValue(cell, p, length);
+                        if constexpr (requires { sink.matchedShort(key, value.packed, value.length); }) {
+                            sink.matchedShort(key, value.packed, value.length);
                         } else {
-                            const std::array<char, 4> value = packedBytes(cell);
-                            sink.matched(key, std::string_view(value.data(), valueLength));
+                            const std::array<char, 4> bytes = packedBytes(value.packed);
+                            sink.matched(key, std::string_view(bytes.data(), value.length));
                         }
                     } else {
                         const std::uint32_t* head = dictionary.headOfCell(cell);

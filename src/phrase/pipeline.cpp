@@ -39,6 +39,13 @@ public:
         }
         size_ += n;
     }
+    // Room for at most more bytes written straight after the end; direct(end) then takes them.
+    char* space(std::size_t more)
+    {
+        makeRoom(more);
+        return bytes_.data() + size_;
+    }
+    void direct(const char* end) { size_ = static_cast<std::size_t>(end - bytes_.data()); }
     // Appends the first length (at most four) bytes of packed, first byte lowest.
     void appendShort(std::uint32_t packed, std::size_t length)
     {
@@ -117,6 +124,8 @@ private:
         void unmatched(std::string_view text) { out.append(text); }
         void matched(std::string_view, std::string_view value) { out.append(value); }
         void matchedShort(std::string_view, std::uint32_t packed, std::size_t length) { out.appendShort(packed, length); }
+        char* directOutput(std::size_t most) { return out.space(most); }
+        void directDone(const char* end) { out.direct(end); }
     };
     struct SegmentSink {
         WalkingStage& stage;
@@ -168,6 +177,22 @@ private:
                 stage.segmentOpen_ = true;
             }
         }
+        // Characters written straight out stay in the unmatched run: so only when no one-character
+        // key is a segmentation key, which would be a segment of its own.
+        char* directOutput(std::size_t most)
+        {
+            if ((stage.segmentation_.keyLengths & 1u) != 0) {
+                return nullptr;
+            }
+            directFrom = stage.produced_.view().size();
+            return stage.produced_.space(most);
+        }
+        void directDone(const char* end)
+        {
+            stage.produced_.direct(end);
+            stage.segmentOpen_ = stage.segmentOpen_ || stage.produced_.view().size() != directFrom;
+        }
+        std::size_t directFrom = 0;
     };
 
     // A key of the walk's dictionary that the segmentation has too: every one longer than one character.

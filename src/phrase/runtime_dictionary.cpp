@@ -110,6 +110,7 @@ RuntimeDictionary::RuntimeDictionary(const DictionaryEntries& entries, std::stri
     }
     std::unordered_map<char32_t, std::uint64_t> cellOf;
     std::array<std::uint64_t, 4> leadBytes{};
+    std::uint64_t keyLengths = 0;
     for (auto& [first, group] : byFirst) {
         std::sort(group.begin(), group.end(), [](const Entry& a, const Entry& b) {
             return a.characters != b.characters ? a.characters > b.characters : a.key < b.key;
@@ -129,6 +130,7 @@ RuntimeDictionary::RuntimeDictionary(const DictionaryEntries& entries, std::stri
                 seconds[bit / 32] |= std::uint32_t(1) << (bit % 32);
             }
         }
+        keyLengths |= lengths;
         const auto lead = static_cast<unsigned char>(group.front().key[0]);
         leadBytes[lead / 64] |= std::uint64_t(1) << (lead % 64);
         const auto headNumber = static_cast<std::uint32_t>(heads_.size() / headSize);
@@ -143,11 +145,13 @@ RuntimeDictionary::RuntimeDictionary(const DictionaryEntries& entries, std::stri
             cell |= cellHasOneCharacter;
             const std::string_view value = group.back().value;
             if (value.size() <= 4) {
-                std::uint64_t bytes = 0;
-                for (std::size_t i = value.size(); i-- > 0;) {
-                    bytes = bytes << 8 | static_cast<unsigned char>(value[i]);
-                }
-                cell |= bytes | std::uint64_t(value.size()) << cellValueLengthShift;
+                const std::string_view own = group.back().key;
+                const auto* ownBytes = reinterpret_cast<const unsigned char*>(own.data());
+                const auto* valueBytes = reinterpret_cast<const unsigned char*>(value.data());
+                cell |= packedCharacter(valueBytes, value.size()) ^ packedCharacter(ownBytes, own.size());
+                cell |= std::uint64_t(value.size() ^ own.size()) << cellValueLengthShift;
+            } else {
+                cell |= cellValueElsewhere;
             }
         }
         cellOf[first] = cell;
@@ -205,7 +209,7 @@ RuntimeDictionary::RuntimeDictionary(const DictionaryEntries& entries, std::stri
                            heads_.data(),  entries_.data(), blob_.data(),
                            prefixBits_.data(), log2, pairBits_.data(), pairLog2,
                            keySlots_.data(), static_cast<std::uint32_t>(slotCount - 1), longest,
-                           static_cast<std::uint32_t>(entries_.size() / 2), leadBytes};
+                           static_cast<std::uint32_t>(entries_.size() / 2), leadBytes, keyLengths};
 }
 
 }  // namespace harvela::phrase

@@ -49,12 +49,14 @@ void dump(const DictionaryView& dictionary)
     std::string lines;
     std::uint32_t count = 0;
     std::uint32_t longest = 0;
+    std::uint64_t keyLengths = 0;
     for (char32_t c = 0; c < 0x110000; ++c) {
         const std::uint32_t* head = dictionary.head(c);
         if (head == nullptr) {
             continue;
         }
         const std::uint64_t lengths = head[2] | (std::uint64_t(head[3]) << 32);
+        keyLengths |= lengths;
         const std::uint64_t cell = dictionary.cell(c);
         const std::string_view firstKey = dictionary.key(head[0]);
         if (((cell & cellHasLonger) != 0) != (lengths > 1) || ((cell & cellHasOneCharacter) != 0) != ((lengths & 1u) != 0)) {
@@ -62,12 +64,16 @@ void dump(const DictionaryView& dictionary)
         }
         if ((lengths & 1u) != 0) {
             const std::string_view value = dictionary.value(head[0] + head[1] - 1);
-            const auto inlineLength = static_cast<std::size_t>((cell >> cellValueLengthShift) & 7u);
+            const auto* own = reinterpret_cast<const unsigned char*>(firstKey.data());
+            const bool inCell = (cell & cellValueElsewhere) == 0;
             std::string inlineValue;
-            for (std::size_t i = 0; i < inlineLength; ++i) {
-                inlineValue.push_back(static_cast<char>(cell >> (8 * i)));
+            if (inCell) {
+                const ShortValue held = shortValue(cell, own, sequenceLength(own[0]));
+                for (std::size_t i = 0; i < held.length; ++i) {
+                    inlineValue.push_back(static_cast<char>(held.packed >> (8 * i)));
+                }
             }
-            if (inlineLength != (value.size() <= 4 ? value.size() : 0) || (inlineLength != 0 && inlineValue != value)) {
+            if (inCell != (value.size() <= 4) || (inCell && inlineValue != value)) {
                 fail(dictionary, firstKey, "the cell of its first character holds another value");
             }
         }
@@ -108,8 +114,8 @@ void dump(const DictionaryView& dictionary)
             ++count;
         }
     }
-    if (count != dictionary.entryCount || longest != dictionary.maxKeyCharacters) {
-        fail(dictionary, "", "entry count or longest key differs from its record");
+    if (count != dictionary.entryCount || longest != dictionary.maxKeyCharacters || keyLengths != dictionary.keyLengths) {
+        fail(dictionary, "", "entry count, longest key or key lengths differ from their record");
     }
     std::cout << "dictionary " << dictionary.name << " " << count << "\n" << lines;
 }
