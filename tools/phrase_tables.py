@@ -100,17 +100,20 @@ def cell(head_number, first, keys):
     return value
 
 
-def key_slots(hashed_entries):
-    """The open-addressing table of (hash, entry) pairs: 1 + entry at the hash's low bits, or the next free slot."""
+def key_slots(hashed_keys):
+    """The open-addressing table of (hash, slot) pairs: each slot at the hash's low bits, or the next free one.
+
+    A slot is the key's offset in the blob | its bytes << 32 | its value's bytes << 40, never 0.
+    """
     size = 2
-    while size < 2 * len(hashed_entries):
+    while size < 2 * len(hashed_keys):
         size *= 2
     slots = [0] * size
-    for hash_value, entry in hashed_entries:
+    for hash_value, held in hashed_keys:
         slot = hash_value & (size - 1)
         while slots[slot]:
             slot = (slot + 1) & (size - 1)
-        slots[slot] = entry + 1
+        slots[slot] = held
     return slots
 
 
@@ -237,7 +240,7 @@ class Layout:
         pairs = {prefix for prefix in prefixes if len(prefix) == 2}
         pair_log2, pair_bits = bit_set([next(prefix_hashes(pair)) for pair in pairs])
         cells = {}
-        entry_of = {}
+        slot_of = {}
         lead_bytes = [0, 0, 0, 0]
         heads_at = len(self.heads)
         for first in sorted(by_first):
@@ -249,7 +252,7 @@ class Layout:
                 key_bytes, value_bytes = key.encode('utf-8'), value.encode('utf-8')
                 if len(value_bytes) > 255:
                     raise ValueError(f'{name}: value of {key} longer than 255 bytes')
-                entry_of[key] = len(self.entries) // 2
+                slot_of[key] = len(self.blob) | len(key_bytes) << 32 | len(value_bytes) << 40
                 self.entries += [len(self.blob), len(key_bytes) | len(value_bytes) << 8 | len(key) << 16]
                 self.blob += key_bytes + value_bytes
                 mask |= 1 << (len(key) - 1)
@@ -268,7 +271,7 @@ class Layout:
             top[block] = len(self.cells) // BLOCK
             self.cells += [cells.get(cp, 0) for cp in range(block * BLOCK, block * BLOCK + BLOCK)]
         self.top += top
-        slots = key_slots([(hash_value, entry_of[key]) for key, hash_value in long_key_hashes.items()])
+        slots = key_slots([(hash_value, slot_of[key]) for key, hash_value in long_key_hashes.items()])
         slots_at = len(self.key_slots)
         self.key_slots += slots
         max_chars = max((len(k) for k in flat), default=0)
@@ -326,6 +329,9 @@ def compile_all(root):
             variants.append(([s for s in normalization if s >= 0], segmenter,
                              [s for s in chain if s >= 0], fused))
         configurations.append((name, variants))
+    layout.blob += bytes(16)  # spare bytes: a short value is copied sixteen bytes at once
+    if len(layout.blob) >= 1 << 32:
+        raise ValueError('the blob is too large for its offsets')
     return layout, configurations
 
 
@@ -349,7 +355,7 @@ def source(layout, configurations):
     lines += int_array('heads', 'std::uint32_t', layout.heads)
     lines += int_array('entries', 'std::uint32_t', layout.entries)
     lines += int_array('prefixBits', 'std::uint64_t', layout.prefix_bits, 16)
-    lines += int_array('keySlots', 'std::uint32_t', layout.key_slots)
+    lines += int_array('keySlots', 'std::uint64_t', layout.key_slots, 16)
     lines.append('constexpr int stageLists[] = {')
     for _, variants in configurations:
         for normalization, _, chain, _ in variants:

@@ -26,8 +26,11 @@
 //   walk extending a candidate character by character learns at once, mostly,
 //   that no key reaches further, or that none ends here;
 // - keySlots: an open-addressing hash table of every key of two or more
-//   characters (1 + its entry number; 0: empty), at the low bits of the key's
-//   hash, probed linearly: at most half full;
+//   characters at the low bits of the key's hash, probed linearly, at most
+//   half full; a slot holds what the walk needs without another look-up: the
+//   key's offset in the blob (bits 0-31), its bytes (bits 32-39) and its
+//   value's bytes (bits 40-47); 0: empty. The blob ends in sixteen spare
+//   bytes, so a short value can be copied sixteen bytes at once;
 // - pairBits: a bit set over the same hash of every key's first two
 //   characters only, small enough to stay in the cache: at most positions it
 //   tells that no key longer than one character starts there.
@@ -51,6 +54,10 @@ inline constexpr std::uint64_t cellHasLonger = std::uint64_t(1) << 36;
 inline constexpr std::uint64_t cellValueElsewhere = std::uint64_t(1) << 37;
 inline constexpr std::uint64_t cellHeadShift = 40;
 inline constexpr std::uint32_t maxHeads = (1u << 24) - 2;
+// The parts of a key slot (see above).
+inline constexpr std::uint64_t keySlotKeyShift = 32;
+inline constexpr std::uint64_t keySlotValueShift = 40;
+inline constexpr std::size_t blobSpareBytes = 16;
 
 // The four bytes of a value packed first byte lowest, as in a cell: the value is the first of them.
 inline std::array<char, 4> packedBytes(std::uint64_t packed)
@@ -118,7 +125,7 @@ struct DictionaryView {
     std::uint32_t prefixBitsLog2 = 6;
     const std::uint64_t* pairBits = nullptr;
     std::uint32_t pairBitsLog2 = 6;
-    const std::uint32_t* keySlots = nullptr;
+    const std::uint64_t* keySlots = nullptr;
     std::uint32_t keySlotsMask = 0;  // slot count - 1
     std::uint32_t maxKeyCharacters = 0;
     std::uint32_t entryCount = 0;

@@ -171,88 +171,83 @@ inline bool sameBytes(const char* a, const char* b, std::size_t size)
     return std::memcmp(a, b, size) == 0;
 }
 
-// The longest key of the head that text (starting with the head's character) starts with.
-inline Found longestKey(const DictionaryView& dictionary, const std::uint32_t* head, std::string_view text,
-                        std::size_t firstLength, bool textEnds, std::uint32_t& entry)
+// A key of two or more characters found in the text: its bytes, and its value.
+struct LongerKey {
+    std::size_t keyBytes = 0;
+    std::string_view value;
+};
+
+// The longest key of two or more characters that text starts with; its first character has
+// firstLength bytes. noKey: none, so the first character alone decides.
+// Mostly a few loads: the candidate grows one character at a time while the bit sets say some key
+// may still start with it, then each length is looked up once, from the longest down.
+inline Found longestLongerKey(const DictionaryView& dictionary, std::string_view text, std::size_t firstLength,
+                              bool textEnds, LongerKey& found)
 {
-    const std::uint64_t lengths = head[2] | (std::uint64_t(head[3]) << 32);
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    // Extend the candidate one character at a time while some key may still start with it.
     std::uint32_t reach = 1;  // characters some key may span
     std::size_t ends[maxKeyCharacters + 1];
     std::uint32_t states[maxKeyCharacters + 1];
     ends[1] = firstLength;
-    if (lengths > 1) {
-        const std::uint32_t longest = 64 - static_cast<std::uint32_t>(__builtin_clzll(lengths));
-        std::uint32_t state = prefixHashStart(decodeAt(p));
-        while (reach < longest) {
-            if (ends[reach] >= text.size()) {
-                if (!textEnds) {
-                    return Found::needMoreText;
-                }
-                break;
+    std::uint32_t state = prefixHashStart(decodeAt(p));
+    while (reach < dictionary.maxKeyCharacters) {
+        if (ends[reach] >= text.size()) {
+            if (!textEnds) {
+                return Found::needMoreText;
             }
-            const unsigned char* next = p + ends[reach];
-            const char32_t c = decodeAt(next);
-            if (reach == 1 && !DictionaryView::mayHaveSecond(head, c)) {
-                break;
-            }
-            state = prefixHashNext(state, c);
-            if (!dictionary.mayHavePrefix(state)) {
-                break;
-            }
-            ends[reach + 1] = ends[reach] + sequenceLength(*next);
-            states[reach + 1] = state;
-            ++reach;
+            break;
         }
+        const unsigned char* next = p + ends[reach];
+        state = prefixHashNext(state, decodeAt(next));
+        // The first two characters in the smaller set of pairs, which mostly stays in the cache.
+        const std::uint64_t* bits = reach == 1 ? dictionary.pairBits : dictionary.prefixBits;
+        const std::uint32_t bit = state >> (32 - (reach == 1 ? dictionary.pairBitsLog2 : dictionary.prefixBitsLog2));
+        if (((bits[bit / 64] >> (bit % 64)) & 1u) == 0) {
+            break;
+        }
+        ends[reach + 1] = ends[reach] + sequenceLength(*next);
+        states[reach + 1] = state;
+        ++reach;
     }
-    if (reach > 1) {
-        for (std::uint32_t n = reach; n >= 2; --n) {
-            if (((lengths >> (n - 1)) & 1u) == 0) {
-                continue;
+    // A look-up in the key table costs about what another bit set would: one load, mostly.
+    for (std::uint32_t n = reach; n >= 2; --n) {
+        const std::string_view wanted = text.substr(0, ends[n]);
+        for (std::uint32_t slot = keyHash(states[n]) & dictionary.keySlotsMask;;
+             slot = (slot + 1) & dictionary.keySlotsMask) {
+            const std::uint64_t held = dictionary.keySlots[slot];
+            if (held == 0) {
+                break;
             }
-            const std::uint32_t hash = keyHash(states[n]);
-            if (!dictionary.mayHavePrefix(hash)) {
-                continue;
-            }
-            const std::string_view wanted = text.substr(0, ends[n]);
-            for (std::uint32_t slot = hash & dictionary.keySlotsMask;; slot = (slot + 1) & dictionary.keySlotsMask) {
-                const std::uint32_t number = dictionary.keySlots[slot];
-                if (number == 0) {
-                    break;
-                }
-                const std::uint32_t sizes = dictionary.entries[2 * (number - 1) + 1];
-                if ((sizes & 0xFFu) == wanted.size() &&
-                    sameBytes(dictionary.blob + dictionary.entries[2 * (number - 1)], wanted.data(), wanted.size())) {
-                    entry = number - 1;
-                    return Found::match;
-                }
+            const auto keyBytes = static_cast<std::size_t>((held >> keySlotKeyShift) & 0xFFu);
+            const char* key = dictionary.blob + static_cast<std::uint32_t>(held);
+            if (keyBytes == wanted.size() && sameBytes(key, wanted.data(), keyBytes)) {
+                found.keyBytes = keyBytes;
+                found.value = std::string_view(key + keyBytes, static_cast<std::size_t>((held >> keySlotValueShift) & 0xFFu));
+                return Found::match;
             }
         }
-    }
-    if (lengths & 1u) {
-        entry = head[0] + head[1] - 1;
-        return Found::match;
     }
     return Found::noKey;
 }
 
-// Converts the characters from p on that their cells decide alone, writing straight into the sink's
-// output: three-byte characters (nearly all of Chinese text) where no key of two or more characters
-// can start with the character and the one after it. Each becomes its one-character key's value, or
-// stays itself. Kept lean, as it runs for nearly every character: one branch per character, rarely
-// taken, and the rest in bit arithmetic, as whether a character has a key is as good as random.
-// Returns the first character that needs more: a possible longer key, a value not in its cell, a
-// description operator, a character of another length, or one of the last seven bytes.
+// Converts the text from p on, writing straight into the sink's output, as long as it is made of
+// three-byte characters (nearly all of Chinese text) and no character needs the general walk.
+// Most characters are decided by their cell and the pair bit of the character and the one after it:
+// each becomes its one-character key's value, or stays itself. Kept lean, as it runs for nearly
+// every character: one branch, rarely taken, and the rest in bit arithmetic, as whether a character
+// has a key is as good as random. Where a longer key may start, it is looked up here too.
+// Returns where the general walk must go on: a value not in its cell, a description operator, a
+// character of another length, one of the last seven bytes, or where more text is needed.
 template <class Sink>
 const unsigned char* convertCharacters(const DictionaryView& dictionary, const unsigned char* p,
-                                       const unsigned char* end, Sink& sink)
+                                       const unsigned char* end, bool textEnds, Sink& sink)
 {
     if (end - p < 7 || (p[0] & 0xF0u) != 0xE0u) {
         return p;
     }
-    // Each character stores four bytes and moves on by at most four.
-    char* const first = sink.directOutput(static_cast<std::size_t>(end - p) / 3 * 4 + 4);
+    // A character stores four bytes and moves on by at most four; a longer key's value taken here
+    // has at most twice the key's bytes, and is copied sixteen bytes at a time when shorter.
+    char* const first = sink.directOutput(2 * static_cast<std::size_t>(end - p) + 16);
     if (first == nullptr) {
         return p;
     }
@@ -278,8 +273,33 @@ const unsigned char* convertCharacters(const DictionaryView& dictionary, const u
         const std::uint32_t bit = prefixHashNext(prefixHashStart(c), next) >> pairShift;
         const std::uint64_t pair = pairBits[bit / 64] >> (bit % 64);
         const std::uint64_t mayBeLonger = (cell >> 36) & (pair | nextNotThreeBytes);  // cellHasLonger
-        if (((mayBeLonger | (cell >> 37)) & 1u) != 0 || c - 0x2FF0u < 16u) {  // cellValueElsewhere, an operator
-            break;
+        if (((mayBeLonger | (cell >> 37)) & 1u) != 0 || c - 0x2FF0u < 16u) {
+            // An operator; or a sink that needs to see longer keys matched (the segmentation's).
+            if ((cell & cellValueElsewhere) != 0 || c - 0x2FF0u < 16u || !Sink::writesLongerKeysDirectly) {
+                break;
+            }
+            LongerKey key;
+            const Found found = longestLongerKey(
+                dictionary, std::string_view(reinterpret_cast<const char*>(p), static_cast<std::size_t>(end - p)), 3,
+                textEnds, key);
+            if (found == Found::needMoreText || (found == Found::match && key.value.size() > 2 * key.keyBytes)) {
+                break;
+            }
+            if (found == Found::match) {
+                if (key.value.size() <= 16) {
+                    std::memcpy(out, key.value.data(), 16);  // the blob has sixteen bytes to spare at its end
+                } else {
+                    std::memcpy(out, key.value.data(), key.value.size());
+                }
+                out += key.value.size();
+                p += key.keyBytes;
+                if (p > last || (p[0] & 0xF0u) != 0xE0u) {
+                    break;
+                }
+                std::memcpy(&bytes, p, 4);
+                c = threeByteCodePoint(bytes);
+                continue;
+            }
         }
         const std::uint32_t value = (bytes & 0xFFFFFFu) ^ static_cast<std::uint32_t>(cell);
         std::memcpy(out, &value, 4);
@@ -322,11 +342,10 @@ std::size_t walkDictionary(const DictionaryView& dictionary, const walk_detail::
     };
     // The entry's key matched at p: the run before it ends, its value is written, and a new run starts after it.
     // Always inlined: as a call it would keep p and run in memory through the whole loop.
-    const auto takeMatch = [&](std::uint32_t entry) __attribute__((always_inline)) {
+    const auto takeMatch = [&](const LongerKey& key) __attribute__((always_inline)) {
         flushRun();
-        const std::string_view key = dictionary.key(entry);
-        sink.matched(key, dictionary.value(entry));
-        p += key.size();
+        sink.matched(std::string_view(reinterpret_cast<const char*>(p), key.keyBytes), key.value);
+        p += key.keyBytes;
         run = p;
     };
     constexpr bool directOutput = requires { sink.directOutput(std::size_t{}); };
@@ -334,7 +353,7 @@ std::size_t walkDictionary(const DictionaryView& dictionary, const walk_detail::
         if constexpr (directOutput) {
             if (!stop.few) {
                 flushRun();
-                p = walk_detail::convertCharacters(dictionary, p, end, sink);
+                p = walk_detail::convertCharacters(dictionary, p, end, textEnds, sink);
                 run = p;
             }
         }
@@ -368,44 +387,42 @@ std::size_t walkDictionary(const DictionaryView& dictionary, const walk_detail::
         const std::string_view rest(reinterpret_cast<const char*>(p), static_cast<std::size_t>(end - p));
         if (cell != 0) {
             // Most positions are decided by the cell alone: only a one-character key, or no key whose
-            // first two characters are these. The rest need the head and the search.
-            bool onlyOneCharacter = (cell & cellHasLonger) == 0;
-            if (!onlyOneCharacter && p + length < end) {
+            // first two characters are these. The rest need the search.
+            bool mayBeLonger = (cell & cellHasLonger) != 0;
+            if (mayBeLonger && p + length < end) {
                 decodedAt = p + length;
                 decoded = decodeAt(decodedAt);
-                onlyOneCharacter = !dictionary.mayHavePair(c, decoded);
+                mayBeLonger = dictionary.mayHavePair(c, decoded);
             }
-            if (onlyOneCharacter) {
-                if ((cell & cellHasOneCharacter) != 0) {
-                    flushRun();
-                    const std::string_view key(reinterpret_cast<const char*>(p), length);
-                    if ((cell & cellValueElsewhere) == 0) {
-                        const ShortValue value = shortValue(cell, p, length);
-                        if constexpr (requires { sink.matchedShort(key, value.packed, value.length); }) {
-                            sink.matchedShort(key, value.packed, value.length);
-                        } else {
-                            const std::array<char, 4> bytes = packedBytes(value.packed);
-                            sink.matched(key, std::string_view(bytes.data(), value.length));
-                        }
-                    } else {
-                        const std::uint32_t* head = dictionary.headOfCell(cell);
-                        sink.matched(key, dictionary.value(head[0] + head[1] - 1));
-                    }
-                    p += length;
-                    run = p;
-                    continue;
-                }
-            } else {
-                const std::uint32_t* head = dictionary.headOfCell(cell);
-                std::uint32_t entry = head[0] + head[1] - 1;
-                const Found found = longestKey(dictionary, head, rest, length, textEnds, entry);
+            if (mayBeLonger) {
+                LongerKey key;
+                const Found found = longestLongerKey(dictionary, rest, length, textEnds, key);
                 if (found == Found::needMoreText) {
                     break;
                 }
                 if (found == Found::match) {
-                    takeMatch(entry);
+                    takeMatch(key);
                     continue;
                 }
+            }
+            if ((cell & cellHasOneCharacter) != 0) {
+                flushRun();
+                const std::string_view key(reinterpret_cast<const char*>(p), length);
+                if ((cell & cellValueElsewhere) == 0) {
+                    const ShortValue value = shortValue(cell, p, length);
+                    if constexpr (requires { sink.matchedShort(key, value.packed, value.length); }) {
+                        sink.matchedShort(key, value.packed, value.length);
+                    } else {
+                        const std::array<char, 4> bytes = packedBytes(value.packed);
+                        sink.matched(key, std::string_view(bytes.data(), value.length));
+                    }
+                } else {
+                    const std::uint32_t* head = dictionary.headOfCell(cell);
+                    sink.matched(key, dictionary.value(head[0] + head[1] - 1));
+                }
+                p += length;
+                run = p;
+                continue;
             }
         }
         if (isDescriptionOperator(c)) {

@@ -124,6 +124,7 @@ private:
         void unmatched(std::string_view text) { out.append(text); }
         void matched(std::string_view, std::string_view value) { out.append(value); }
         void matchedShort(std::string_view, std::uint32_t packed, std::size_t length) { out.appendShort(packed, length); }
+        static constexpr bool writesLongerKeysDirectly = true;
         char* directOutput(std::size_t most) { return out.space(most); }
         void directDone(const char* end) { out.direct(end); }
     };
@@ -178,7 +179,8 @@ private:
             }
         }
         // Characters written straight out stay in the unmatched run: so only when no one-character
-        // key is a segmentation key, which would be a segment of its own.
+        // key is a segmentation key, which would be a segment of its own, as each longer key is.
+        static constexpr bool writesLongerKeysDirectly = false;
         char* directOutput(std::size_t most)
         {
             if ((stage.segmentation_.keyLengths & 1u) != 0) {

@@ -163,7 +163,7 @@ RuntimeDictionary::RuntimeDictionary(const DictionaryEntries& entries, std::stri
     // Every prefix of two or more characters and every such key, in a bit set of about sixteen bits each.
     std::vector<std::uint32_t> prefixHashes;
     std::vector<std::uint32_t> pairHashes;
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> longKeys;  // hash, entry number
+    std::vector<std::pair<std::uint32_t, std::uint64_t>> longKeys;  // hash, slot
     std::uint32_t entryNumber = 0;  // the entries are in this order
     for (const auto& [first, group] : byFirst) {
         for (const Entry& entry : group) {
@@ -178,7 +178,9 @@ RuntimeDictionary::RuntimeDictionary(const DictionaryEntries& entries, std::stri
             }
             if (entry.characters > 1) {
                 prefixHashes.push_back(keyHash(state));
-                longKeys.emplace_back(keyHash(state), entryNumber);
+                const std::uint32_t offset = entries_[2 * entryNumber];
+                longKeys.emplace_back(keyHash(state), offset | std::uint64_t(entry.key.size()) << keySlotKeyShift |
+                                                          std::uint64_t(entry.value.size()) << keySlotValueShift);
             }
             ++entryNumber;
         }
@@ -190,12 +192,12 @@ RuntimeDictionary::RuntimeDictionary(const DictionaryEntries& entries, std::stri
         slotCount *= 2;
     }
     keySlots_.assign(slotCount, 0);
-    for (const auto& [hash, number] : longKeys) {
+    for (const auto& [hash, held] : longKeys) {
         std::size_t slot = hash & (slotCount - 1);
         while (keySlots_[slot] != 0) {
             slot = (slot + 1) & (slotCount - 1);
         }
-        keySlots_[slot] = number + 1;
+        keySlots_[slot] = held;
     }
     for (const auto& [first, cell] : cellOf) {
         std::uint16_t& leaf = top_[first / blockSize];
@@ -205,6 +207,7 @@ RuntimeDictionary::RuntimeDictionary(const DictionaryEntries& entries, std::stri
         }
         cells_[std::size_t(leaf) * blockSize + first % blockSize] = cell;
     }
+    blob_.append(blobSpareBytes, '\0');  // a short value is copied sixteen bytes at once
     view_ = DictionaryView{name_,          top_.data(),     cells_.data(),
                            heads_.data(),  entries_.data(), blob_.data(),
                            prefixBits_.data(), log2, pairBits_.data(), pairLog2,

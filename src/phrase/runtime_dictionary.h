@@ -42,7 +42,7 @@ private:
     std::string blob_;
     std::vector<std::uint64_t> prefixBits_;
     std::vector<std::uint64_t> pairBits_;
-    std::vector<std::uint32_t> keySlots_;
+    std::vector<std::uint64_t> keySlots_;
     DictionaryView view_;
 };
 

@@ -49,6 +49,51 @@ std::string convert(const FixturePlan& fixture, std::string_view text)
     return convertWhole(converter, text).value_or("<invalid>");
 }
 
+// The same text with each ASCII letter and digit made a three-byte character of its own: the walk
+// takes most Chinese text another way than ASCII, so each fixture runs both ways. The characters
+// have eight lead bytes, as Chinese text does: a dictionary whose keys start with only a few is
+// walked another way again.
+std::string inThreeBytes(std::string_view text)
+{
+    std::string out;
+    for (const char c : text) {
+        const bool mapped = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!mapped) {
+            out.push_back(c);
+            continue;
+        }
+        const char32_t codePoint = 0x4000 + (static_cast<unsigned char>(c) % 8) * 0x1000 + static_cast<unsigned char>(c);
+        out.push_back(static_cast<char>(0xE0 | (codePoint >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
+    }
+    return out;
+}
+
+DictionaryEntries inThreeBytes(const DictionaryEntries& entries)
+{
+    DictionaryEntries out;
+    for (const auto& [key, value] : entries) {
+        out.emplace_back(inThreeBytes(key), inThreeBytes(value));
+    }
+    return out;
+}
+
+FixturePlan inThreeBytes(const FixturePlan& plan)
+{
+    FixturePlan out;
+    for (const auto& entries : plan.normalization) {
+        out.normalization.push_back(inThreeBytes(entries));
+    }
+    if (plan.segmentation) {
+        out.segmentation = inThreeBytes(*plan.segmentation);
+    }
+    for (const auto& entries : plan.chain) {
+        out.chain.push_back(inThreeBytes(entries));
+    }
+    return out;
+}
+
 struct RuleCase {
     const char* rule;
     FixturePlan plan;
@@ -113,6 +158,8 @@ TEST(PhraseRulesTest, FixtureDictionaries)
 {
     for (const RuleCase& testCase : ruleCases) {
         EXPECT_EQ(convert(testCase.plan, testCase.input), testCase.expected) << testCase.rule;
+        EXPECT_EQ(convert(inThreeBytes(testCase.plan), inThreeBytes(testCase.input)), inThreeBytes(testCase.expected))
+            << testCase.rule << ", in three-byte characters";
     }
 }
 
@@ -120,37 +167,46 @@ TEST(PhraseRulesTest, FixtureDictionaries)
 // is a first-stage key and the first stage's others are single characters: the same as two walks.
 TEST(PhraseRulesTest, SegmentationFusedWithTheFirstStage)
 {
-    const DictionaryEntries segmentation = {{"ab", "-"}, {"c", "-"}, {"ca", "-"}};
+    // With and without a one-character segmentation key, which is a segment of its own.
+    const DictionaryEntries segmentations[] = {{{"ab", "-"}, {"c", "-"}, {"ca", "-"}}, {{"ab", "-"}, {"ca", "-"}}};
     const DictionaryEntries first = shortCircuitOf({{{"ab", "AB"}, {"c", "C"}, {"ca", "CA"}}, {{"a", "1"}, {"b", "2"}, {"d", "4"}}});
     const DictionaryEntries second = {{"AB4", "Z"}, {"21", "T"}, {"C4", "Y"}, {"4", "F"}};
-    const auto converter = [&](bool fused) {
+    const auto converter = [&](const DictionaryEntries& segmentation, bool fused, bool threeBytes) {
         auto plan = std::make_shared<Plan>();
         for (const DictionaryEntries* entries : {&segmentation, &first, &second}) {
-            plan->owned.push_back(std::make_shared<const RuntimeDictionary>(*entries));
+            plan->owned.push_back(std::make_shared<const RuntimeDictionary>(threeBytes ? inThreeBytes(*entries) : *entries));
         }
         plan->segmentation = plan->owned[0]->view();
         plan->chain = {plan->owned[1]->view(), plan->owned[2]->view()};
         plan->segmentationFused = fused;
         return PhraseConverter(std::move(plan));
     };
-    PhraseConverter twoWalks = converter(false);
-    PhraseConverter oneWalk = converter(true);
     struct Case {
         const char* input;
-        const char* expected;
+        const char* expected[2];  // per segmentation
     };
-    for (const Case& testCase : std::vector<Case>{
-             {"abd", "ABF"},         // a segmentation key, then a run converted character by character
-             {"bad", "TF"},          // a run is one segment: its converted "21" matches in the second stage
-             {"ba", "T"},
-             {"cd", "CF"},           // no key across a segment's end: "C4" does not match
-             {"cad", "CAF"},
-             {"aab", "1AB"},
-             {"d\u2FF0ab\nab", "F\u2FF0ab\nAB"},  // a description sequence is one unit
-             {"", ""},
-         }) {
-        EXPECT_EQ(convertWhole(twoWalks, testCase.input), testCase.expected) << testCase.input;
-        EXPECT_EQ(convertWhole(oneWalk, testCase.input), testCase.expected) << testCase.input;
+    const std::vector<Case> cases = {
+        {"abd", {"ABF", "ABF"}},  // a segmentation key, then a run converted character by character
+        {"bad", {"TF", "TF"}},    // a run is one segment: its converted "21" matches in the second stage
+        {"ba", {"T", "T"}},
+        {"cd", {"CF", "Y"}},      // no key across a segment's end: "C4" does not match
+        {"cad", {"CAF", "CAF"}},
+        {"aab", {"1AB", "1AB"}},
+        {"abababd", {"ABABABF", "ABABABF"}},
+        {"d\u2FF0ab\nab", {"F\u2FF0ab\nAB", "F\u2FF0ab\nAB"}},  // a description sequence is one unit
+        {"", {"", ""}},
+    };
+    for (std::size_t which = 0; which < 2; ++which) {
+        for (const bool threeBytes : {false, true}) {
+            PhraseConverter twoWalks = converter(segmentations[which], false, threeBytes);
+            PhraseConverter oneWalk = converter(segmentations[which], true, threeBytes);
+            for (const Case& testCase : cases) {
+                const std::string input = threeBytes ? inThreeBytes(testCase.input) : testCase.input;
+                const std::string expected = threeBytes ? inThreeBytes(testCase.expected[which]) : testCase.expected[which];
+                EXPECT_EQ(convertWhole(twoWalks, input), expected) << input << " " << which;
+                EXPECT_EQ(convertWhole(oneWalk, input), expected) << input << " " << which;
+            }
+        }
     }
 }
 
