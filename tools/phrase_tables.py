@@ -55,6 +55,8 @@ BITS_PER_PREFIX = 16  # about one look in sixteen finds a bit set by another pre
 CELL_HAS_ONE_CHARACTER = 1 << 35  # the parts of a cell: the same as phrase/dictionary_view.h
 CELL_HAS_LONGER = 1 << 36
 CELL_VALUE_ELSEWHERE = 1 << 37
+CELL_STOPS_LANE = 1 << 38
+DESCRIPTION_OPERATORS = range(0x2FF0, 0x3000)
 CELL_HEAD_SHIFT = 40
 MAX_HEADS = (1 << 24) - 2
 
@@ -71,6 +73,11 @@ def prefix_hashes(key):
 def second_bit(c):
     """The bit of a second character in its head's set; the same formula as phrase/dictionary_view.h."""
     return ((c * 0x9E3779B1) & 0xFFFFFFFF) >> 24
+
+
+def pair_hash(first, second):
+    """The hash of a key's first two characters in the pair set; the same formula as phrase/dictionary_view.h."""
+    return ((((first << 16) & 0xFFFFFFFF) ^ second) * 0x9E3779B1) & 0xFFFFFFFF
 
 
 def key_hash(state):
@@ -96,7 +103,7 @@ def cell(head_number, first, keys):
             value |= int.from_bytes(value_bytes, 'little') ^ int.from_bytes(own_bytes, 'little')
             value |= (len(value_bytes) ^ len(own_bytes)) << 32
         else:
-            value |= CELL_VALUE_ELSEWHERE
+            value |= CELL_VALUE_ELSEWHERE | CELL_STOPS_LANE
     return value
 
 
@@ -220,6 +227,7 @@ class Layout:
         self.blob = bytearray()
         self.top = []
         self.cells = [0] * BLOCK   # leaf 0: no key starts anywhere in the block
+        self.leaf_numbers = {tuple(self.cells): 0}
         self.heads = []
         self.entries = []
         self.prefix_bits = []
@@ -238,7 +246,7 @@ class Layout:
         marks += long_key_hashes.values()
         log2, bits = bit_set(marks)
         pairs = {prefix for prefix in prefixes if len(prefix) == 2}
-        pair_log2, pair_bits = bit_set([next(prefix_hashes(pair)) for pair in pairs])
+        pair_log2, pair_bits = bit_set([pair_hash(ord(pair[0]), ord(pair[1])) for pair in pairs])
         cells = {}
         slot_of = {}
         lead_bytes = [0, 0, 0, 0]
@@ -266,10 +274,17 @@ class Layout:
             cells[first] = cell(head_number, first, keys)
             self.heads += [first_entry, len(keys), mask & 0xFFFFFFFF, mask >> 32]
             self.heads += [(seconds >> (32 * word)) & 0xFFFFFFFF for word in range(8)] + [0] * 4
+        for operator in DESCRIPTION_OPERATORS:
+            cells[operator] = cells.get(operator, 0) | CELL_STOPS_LANE
         top = [0] * BLOCK_COUNT
         for block in sorted({cp // BLOCK for cp in cells}):
-            top[block] = len(self.cells) // BLOCK
-            self.cells += [cells.get(cp, 0) for cp in range(block * BLOCK, block * BLOCK + BLOCK)]
+            leaf = tuple(cells.get(cp, 0) for cp in range(block * BLOCK, block * BLOCK + BLOCK))
+            if leaf not in self.leaf_numbers:  # the same leaf in several dictionaries is kept once
+                self.leaf_numbers[leaf] = len(self.cells) // BLOCK
+                self.cells += leaf
+            top[block] = self.leaf_numbers[leaf]
+        if len(self.cells) // BLOCK > 0xFFFF:
+            raise ValueError(f'{name}: more leaves than the top table can number')
         self.top += top
         slots = key_slots([(hash_value, slot_of[key]) for key, hash_value in long_key_hashes.items()])
         slots_at = len(self.key_slots)

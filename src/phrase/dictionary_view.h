@@ -12,7 +12,9 @@
 //   that stays itself has 0 there and most can share one empty leaf: the
 //   one-character key's value XOR the character's bytes (bits 0-31, first byte
 //   lowest) and its length XOR the character's (bits 32-34); bit 37: the value
-//   has more than four bytes, look it up through the head;
+//   has more than four bytes, look it up through the head; bit 38: the fast
+//   lane of the walk stops here (such a value, or a description operator,
+//   whose cells every dictionary has);
 // - heads: sixteen numbers (one cache line) per head: its first entry, its
 //   entry count, the set of key lengths in characters (bit n-1 for n
 //   characters, 64 bits in two halves), a 256-bit set (in eight parts) over
@@ -31,7 +33,7 @@
 //   key's offset in the blob (bits 0-31), its bytes (bits 32-39) and its
 //   value's bytes (bits 40-47); 0: empty. The blob ends in sixteen spare
 //   bytes, so a short value can be copied sixteen bytes at once;
-// - pairBits: a bit set over the same hash of every key's first two
+// - pairBits: a bit set over a simpler hash of every key's first two
 //   characters only, small enough to stay in the cache: at most positions it
 //   tells that no key longer than one character starts there.
 
@@ -52,6 +54,7 @@ inline constexpr std::uint64_t cellValueLengthShift = 32;
 inline constexpr std::uint64_t cellHasOneCharacter = std::uint64_t(1) << 35;
 inline constexpr std::uint64_t cellHasLonger = std::uint64_t(1) << 36;
 inline constexpr std::uint64_t cellValueElsewhere = std::uint64_t(1) << 37;
+inline constexpr std::uint64_t cellStopsLane = std::uint64_t(1) << 38;
 inline constexpr std::uint64_t cellHeadShift = 40;
 inline constexpr std::uint32_t maxHeads = (1u << 24) - 2;
 // The parts of a key slot (see above).
@@ -107,6 +110,12 @@ constexpr std::uint32_t prefixHashNext(std::uint32_t state, char32_t next)
     state = (state ^ static_cast<std::uint32_t>(next)) * 0x85EBCA77u;
     return state ^ (state >> 15);
 }
+// The hash of a key's first two characters in the pair set: cheap, as the walk takes it at most
+// characters. The same formula as tools/phrase_tables.py.
+constexpr std::uint32_t pairHash(char32_t first, char32_t second)
+{
+    return ((static_cast<std::uint32_t>(first) << 16) ^ static_cast<std::uint32_t>(second)) * 0x9E3779B1u;
+}
 // The hash that marks a whole key of two or more characters, from its prefix hash.
 constexpr std::uint32_t keyHash(std::uint32_t state)
 {
@@ -148,7 +157,7 @@ struct DictionaryView {
     // Whether some key of two or more characters may start with first, second.
     bool mayHavePair(char32_t first, char32_t second) const
     {
-        const std::uint32_t bit = prefixHashNext(prefixHashStart(first), second) >> (32 - pairBitsLog2);
+        const std::uint32_t bit = pairHash(first, second) >> (32 - pairBitsLog2);
         return (pairBits[bit / 64] >> (bit % 64)) & 1u;
     }
     // Whether some key may start with the prefix whose hash is state (two or more characters).

@@ -198,11 +198,10 @@ inline Found longestLongerKey(const DictionaryView& dictionary, std::string_view
             break;
         }
         const unsigned char* next = p + ends[reach];
-        state = prefixHashNext(state, decodeAt(next));
         // The first two characters in the smaller set of pairs, which mostly stays in the cache.
-        const std::uint64_t* bits = reach == 1 ? dictionary.pairBits : dictionary.prefixBits;
-        const std::uint32_t bit = state >> (32 - (reach == 1 ? dictionary.pairBitsLog2 : dictionary.prefixBitsLog2));
-        if (((bits[bit / 64] >> (bit % 64)) & 1u) == 0) {
+        const char32_t c = decodeAt(next);
+        state = prefixHashNext(state, c);
+        if (reach == 1 ? !dictionary.mayHavePair(decodeAt(p), c) : !dictionary.mayHavePrefix(state)) {
             break;
         }
         ends[reach + 1] = ends[reach] + sequenceLength(*next);
@@ -230,29 +229,22 @@ inline Found longestLongerKey(const DictionaryView& dictionary, std::string_view
     return Found::noKey;
 }
 
-// Converts the text from p on, writing straight into the sink's output, as long as it is made of
-// three-byte characters (nearly all of Chinese text) and no character needs the general walk.
-// Most characters are decided by their cell and the pair bit of the character and the one after it:
-// each becomes its one-character key's value, or stays itself. Kept lean, as it runs for nearly
-// every character: one branch, rarely taken, and the rest in bit arithmetic, as whether a character
-// has a key is as good as random. Where a longer key may start, it is looked up here too.
-// Returns where the general walk must go on: a value not in its cell, a description operator, a
-// character of another length, one of the last seven bytes, or where more text is needed.
-template <class Sink>
-const unsigned char* convertCharacters(const DictionaryView& dictionary, const unsigned char* p,
-                                       const unsigned char* end, bool textEnds, Sink& sink)
+// Where the lane stopped: at p, having written up to out.
+struct LaneStop {
+    const unsigned char* p;
+    char* out;
+};
+
+// The lane's inner loop: converts three-byte characters from p (one of them, at most last) while their
+// cells decide them alone, writing each into out: its one-character key's value, or itself. A
+// character stays in the lane when no key of two or more characters can start with it and the next
+// character, by the pair bits; then the cell holds what it becomes. Kept lean, as it runs for nearly
+// every character of Chinese text: one branch, rarely taken, no calls, and bit arithmetic where
+// whether a character has a key is as good as random. Stops at a character that needs more (its
+// cell says so, or a longer key may start there), at a character of another length, or past last.
+inline LaneStop runLane(const DictionaryView& dictionary, const unsigned char* p, const unsigned char* last,
+                        char* out)
 {
-    if (end - p < 7 || (p[0] & 0xF0u) != 0xE0u) {
-        return p;
-    }
-    // A character stores four bytes and moves on by at most four; a longer key's value taken here
-    // has at most twice the key's bytes, and is copied sixteen bytes at a time when shorter.
-    char* const first = sink.directOutput(2 * static_cast<std::size_t>(end - p) + 16);
-    if (first == nullptr) {
-        return p;
-    }
-    char* out = first;
-    const unsigned char* const last = end - 7;  // up to here a character and the four bytes after it are there
     const std::uint16_t* const top = dictionary.top;
     const std::uint64_t* const cells = dictionary.cells;
     const std::uint64_t* const pairBits = dictionary.pairBits;
@@ -270,36 +262,11 @@ const unsigned char* convertCharacters(const DictionaryView& dictionary, const u
         const std::uint32_t next = threeByteCodePoint(nextBytes);
         const std::uint64_t nextNotThreeBytes = (nextBytes & 0xF0u) != 0xE0u;
         const std::uint64_t cell = cells[top[c / blockSize] * blockSize + c % blockSize];
-        const std::uint32_t bit = prefixHashNext(prefixHashStart(c), next) >> pairShift;
+        const std::uint32_t bit = pairHash(c, next) >> pairShift;
         const std::uint64_t pair = pairBits[bit / 64] >> (bit % 64);
-        const std::uint64_t mayBeLonger = (cell >> 36) & (pair | nextNotThreeBytes);  // cellHasLonger
-        if (((mayBeLonger | (cell >> 37)) & 1u) != 0 || c - 0x2FF0u < 16u) {
-            // An operator; or a sink that needs to see longer keys matched (the segmentation's).
-            if ((cell & cellValueElsewhere) != 0 || c - 0x2FF0u < 16u || !Sink::writesLongerKeysDirectly) {
-                break;
-            }
-            LongerKey key;
-            const Found found = longestLongerKey(
-                dictionary, std::string_view(reinterpret_cast<const char*>(p), static_cast<std::size_t>(end - p)), 3,
-                textEnds, key);
-            if (found == Found::needMoreText || (found == Found::match && key.value.size() > 2 * key.keyBytes)) {
-                break;
-            }
-            if (found == Found::match) {
-                if (key.value.size() <= 16) {
-                    std::memcpy(out, key.value.data(), 16);  // the blob has sixteen bytes to spare at its end
-                } else {
-                    std::memcpy(out, key.value.data(), key.value.size());
-                }
-                out += key.value.size();
-                p += key.keyBytes;
-                if (p > last || (p[0] & 0xF0u) != 0xE0u) {
-                    break;
-                }
-                std::memcpy(&bytes, p, 4);
-                c = threeByteCodePoint(bytes);
-                continue;
-            }
+        // cellHasLonger, and a pair that may start a key (or one the pair bits cannot tell); cellStopsLane.
+        if ((((cell >> 36) & (pair | nextNotThreeBytes)) | (cell >> 38)) & 1u) {
+            break;
         }
         const std::uint32_t value = (bytes & 0xFFFFFFu) ^ static_cast<std::uint32_t>(cell);
         std::memcpy(out, &value, 4);
@@ -311,8 +278,63 @@ const unsigned char* convertCharacters(const DictionaryView& dictionary, const u
         bytes = nextBytes;
         c = next;
     }
-    sink.directDone(out);
-    return p;
+    return {p, out};
+}
+
+// Converts the text from p on, writing straight into the sink's output, as long as it is made of
+// three-byte characters (nearly all of Chinese text): the lane, and where it stops because a longer
+// key may start, the look-up of that key (unless the sink must see such keys: the segmentation's).
+// Returns where the general walk must go on: a value not in its cell, a description operator, a
+// character of another length, one of the last seven bytes, or where more text is needed.
+template <class Sink>
+const unsigned char* convertCharacters(const DictionaryView& dictionary, const unsigned char* p,
+                                       const unsigned char* end, bool textEnds, Sink& sink)
+{
+    if (end - p < 7 || (p[0] & 0xF0u) != 0xE0u) {
+        return p;
+    }
+    // A character stores four bytes and moves on by at most four; a longer key's value taken here
+    // has at most twice the key's bytes, and is copied sixteen bytes at a time when shorter.
+    char* const first = sink.directOutput(2 * static_cast<std::size_t>(end - p) + 16);
+    if (first == nullptr) {
+        return p;
+    }
+    const unsigned char* const last = end - 7;  // up to here a character and the four bytes after it are there
+    LaneStop at{p, first};
+    while (at.p <= last && (at.p[0] & 0xF0u) == 0xE0u) {
+        at = runLane(dictionary, at.p, last, at.out);
+        if (at.p > last || (at.p[0] & 0xF0u) != 0xE0u) {
+            break;
+        }
+        const std::uint32_t c = decodeAt(at.p);
+        const std::uint64_t cell = dictionary.cell(c);
+        if ((cell & cellStopsLane) != 0 || !Sink::writesLongerKeysDirectly) {
+            break;
+        }
+        LongerKey key;
+        const Found found = longestLongerKey(
+            dictionary, std::string_view(reinterpret_cast<const char*>(at.p), static_cast<std::size_t>(end - at.p)), 3,
+            textEnds, key);
+        if (found == Found::needMoreText || (found == Found::match && key.value.size() > 2 * key.keyBytes)) {
+            break;
+        }
+        if (found == Found::match) {
+            if (key.value.size() <= 16) {
+                std::memcpy(at.out, key.value.data(), 16);  // the blob has sixteen bytes to spare at its end
+            } else {
+                std::memcpy(at.out, key.value.data(), key.value.size());
+            }
+            at.out += key.value.size();
+            at.p += key.keyBytes;
+        } else {  // the character alone: what its cell holds
+            const std::uint32_t value = packedCharacter(at.p, 3) ^ static_cast<std::uint32_t>(cell);
+            std::memcpy(at.out, &value, 4);
+            at.out += ((cell >> cellValueLengthShift) & 7u) ^ 3u;
+            at.p += 3;
+        }
+    }
+    sink.directDone(at.out);
+    return at.p;
 }
 
 }  // namespace walk_detail

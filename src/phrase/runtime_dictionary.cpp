@@ -151,7 +151,7 @@ RuntimeDictionary::RuntimeDictionary(const DictionaryEntries& entries, std::stri
                 cell |= packedCharacter(valueBytes, value.size()) ^ packedCharacter(ownBytes, own.size());
                 cell |= std::uint64_t(value.size() ^ own.size()) << cellValueLengthShift;
             } else {
-                cell |= cellValueElsewhere;
+                cell |= cellValueElsewhere | cellStopsLane;
             }
         }
         cellOf[first] = cell;
@@ -173,7 +173,7 @@ RuntimeDictionary::RuntimeDictionary(const DictionaryEntries& entries, std::stri
                 state = prefixHashNext(state, decodeAt(p + at));
                 prefixHashes.push_back(state);
                 if (at == sequenceLength(p[0])) {
-                    pairHashes.push_back(state);
+                    pairHashes.push_back(pairHash(first, decodeAt(p + at)));
                 }
             }
             if (entry.characters > 1) {
@@ -198,6 +198,9 @@ RuntimeDictionary::RuntimeDictionary(const DictionaryEntries& entries, std::stri
             slot = (slot + 1) & (slotCount - 1);
         }
         keySlots_[slot] = held;
+    }
+    for (char32_t operatorCharacter = 0x2FF0; operatorCharacter <= 0x2FFF; ++operatorCharacter) {
+        cellOf[operatorCharacter] |= cellStopsLane;
     }
     for (const auto& [first, cell] : cellOf) {
         std::uint16_t& leaf = top_[first / blockSize];

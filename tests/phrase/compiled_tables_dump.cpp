@@ -5,7 +5,8 @@
 // the layout is whole: each entry sits under its first character, its length,
 // its prefixes and itself are flagged, its character's cell tells what keys
 // start there (and the one-character key's value, when short), and walking the
-// key alone matches it.
+// key alone matches it; and that description operators and values kept
+// apart stop the walk's lane.
 //
 // Output lines: "configuration NAME TOFU", "normalization EXPR", "segmentation
 // EXPR|-", "chain EXPR", "fused 0|1" (the segmentation walks with the first
@@ -73,7 +74,8 @@ void dump(const DictionaryView& dictionary)
                     inlineValue.push_back(static_cast<char>(held.packed >> (8 * i)));
                 }
             }
-            if (inCell != (value.size() <= 4) || (inCell && inlineValue != value)) {
+            if (inCell != (value.size() <= 4) || (inCell && inlineValue != value) ||
+                (!inCell && (cell & cellStopsLane) == 0)) {
                 fail(dictionary, firstKey, "the cell of its first character holds another value");
             }
         }
@@ -112,6 +114,11 @@ void dump(const DictionaryView& dictionary)
             lines.append(key).append("\t").append(dictionary.value(entry)).append("\n");
             longest = std::max(longest, characters);
             ++count;
+        }
+    }
+    for (char32_t c = 0x2FF0; c <= 0x2FFF; ++c) {
+        if ((dictionary.cell(c) & cellStopsLane) == 0) {
+            fail(dictionary, "", "a description operator does not stop the lane");
         }
     }
     if (count != dictionary.entryCount || longest != dictionary.maxKeyCharacters || keyLengths != dictionary.keyLengths) {

@@ -6,9 +6,12 @@
 #include "phrase/phrase_converter.h"
 #include "phrase/plan.h"
 #include "phrase/runtime_dictionary.h"
+#include "phrase/utf8_validator.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -206,6 +209,58 @@ TEST(PhraseRulesTest, SegmentationFusedWithTheFirstStage)
                 EXPECT_EQ(convertWhole(twoWalks, input), expected) << input << " " << which;
                 EXPECT_EQ(convertWhole(oneWalk, input), expected) << input << " " << which;
             }
+        }
+    }
+}
+
+// Random texts over a small alphabet against the plain definition of the walk (at each position the
+// longest key, else one character), with a dictionary whose keys and values mix characters of every
+// length: the walk's shortcuts for Chinese text, for ASCII and for the end of the text must all agree
+// with it, wherever keys, values and other characters fall.
+TEST(PhraseRulesTest, RandomTextsAgainstThePlainWalk)
+{
+    const std::vector<std::string> alphabet = {"头", "发", "后", "台", "里", "面", "数", "据", "库", "一",
+                                               "丁", "鿿", "ꀀ", "a", "\n", "é", "😀", "𣨼", " ", "。"};
+    std::mt19937 random(20261212);
+    const auto pick = [&](std::size_t from, std::size_t count) {
+        std::string text;
+        for (std::size_t i = 0; i < count; ++i) {
+            text += alphabet[from + random() % (alphabet.size() - from)];
+        }
+        return text;
+    };
+    for (int round = 0; round < 20; ++round) {
+        std::map<std::string, std::string> keys;
+        DictionaryEntries entries;
+        for (int i = 0; i < 30; ++i) {
+            // Keys start with a Chinese character mostly; values have zero to six characters of any length.
+            std::string key = i % 5 == 0 ? pick(0, 1 + random() % 3) : alphabet[random() % 13] + pick(0, random() % 3);
+            std::string value = pick(0, random() % 7);
+            if (keys.emplace(key, value).second) {
+                entries.emplace_back(key, value);
+            }
+        }
+        PhraseConverter converter = PhraseConverter::withDictionary(entries);
+        for (int textNumber = 0; textNumber < 50; ++textNumber) {
+            const std::string text = pick(0, random() % 40);
+            std::string expected;
+            for (std::size_t at = 0; at < text.size();) {
+                std::size_t longest = 0;
+                for (const auto& [key, value] : keys) {
+                    if (key.size() > longest && text.compare(at, key.size(), key) == 0) {
+                        longest = key.size();
+                    }
+                }
+                if (longest != 0) {
+                    expected += keys.at(text.substr(at, longest));
+                    at += longest;
+                } else {
+                    const std::size_t length = sequenceLength(static_cast<unsigned char>(text[at]));
+                    expected += text.substr(at, length);
+                    at += length;
+                }
+            }
+            ASSERT_EQ(convertWhole(converter, text), expected) << "round " << round << ": " << text;
         }
     }
 }
