@@ -106,14 +106,26 @@ public:
         pass();
     }
 
+    void putSegment(std::string_view text) override
+    {
+        if (role_ != Role::convert || !held_.empty()) {
+            put(text);
+            endSegment();
+            return;
+        }
+        walk(text, true);  // nothing is held back: the segment ends with the text
+        next_.putSegment(produced_.view());
+        produced_.clear();
+    }
+
     void endSegment() override
     {
         walk(held_, true);
         held_.clear();
-        pass();
         if (role_ != Role::convert) {
             closeSegment();
         } else {
+            pass();
             next_.endSegment();
         }
     }
@@ -137,10 +149,8 @@ private:
         }
         void matched(std::string_view key, std::string_view)
         {
-            stage.pass();
             stage.closeSegment();
-            stage.next_.put(key);
-            stage.next_.endSegment();
+            stage.next_.putSegment(key);
         }
     };
 
@@ -149,10 +159,8 @@ private:
         // A segmentation key: a segment of its own, converted.
         void segment(std::string_view value)
         {
-            stage.pass();
             stage.closeSegment();
-            stage.next_.put(value);
-            stage.next_.endSegment();
+            stage.next_.putSegment(value);
         }
         void unmatched(std::string_view text)
         {
@@ -222,14 +230,23 @@ private:
         if (!produced_.empty()) {
             next_.put(produced_.view());
             produced_.clear();
+            openPartPassed_ = segmentOpen_;
         }
     }
+    // Ends the open segment, if any: passed on whole when none of it was passed before.
     void closeSegment()
     {
-        if (segmentOpen_) {
-            next_.endSegment();
-            segmentOpen_ = false;
+        if (segmentOpen_ && !openPartPassed_) {
+            next_.putSegment(produced_.view());
+            produced_.clear();
+        } else {
+            pass();
+            if (segmentOpen_) {
+                next_.endSegment();
+            }
         }
+        segmentOpen_ = false;
+        openPartPassed_ = false;
     }
 
     DictionaryView dictionary_;
@@ -240,7 +257,8 @@ private:
     DictionaryView segmentation_;  // for segmentAndConvert
     std::string held_;       // the end of the input not yet decided
     Produced produced_;      // decided, not yet passed on
-    bool segmentOpen_ = false;  // unmatched text passed on since the last segment's end
+    bool segmentOpen_ = false;     // unmatched text decided since the last segment's end
+    bool openPartPassed_ = false;  // some of it passed on already
 };
 
 }  // namespace
@@ -251,6 +269,7 @@ public:
     std::string* out = nullptr;
     void put(std::string_view text) override { out->append(text); }
     void endSegment() override {}
+    void putSegment(std::string_view text) override { out->append(text); }
 };
 
 Pipeline::Pipeline(const Plan& plan) : output_(std::make_unique<Output>())

@@ -29,6 +29,12 @@ public:
     virtual ~Receiver() = default;
     virtual void put(std::string_view text) = 0;
     virtual void endSegment() = 0;  // the end of a segment or, for the first stage, of the text
+    // A whole segment: the same as put(text) then endSegment(), in one step (most segments are short).
+    virtual void putSegment(std::string_view text)
+    {
+        put(text);
+        endSegment();
+    }
 };
 
 class Pipeline {
