@@ -75,9 +75,24 @@ def second_bit(c):
     return ((c * 0x9E3779B1) & 0xFFFFFFFF) >> 24
 
 
+def packed(character):
+    """A character's UTF-8 bytes as one number, first byte lowest; as packedCharacter in phrase/dictionary_view.h."""
+    return int.from_bytes(character.encode('utf-8'), 'little')
+
+
 def pair_hash(first, second):
     """The hash of a key's first two characters in the pair set; the same formula as phrase/dictionary_view.h."""
-    return ((((first << 16) & 0xFFFFFFFF) ^ second) * 0x9E3779B1) & 0xFFFFFFFF
+    return ((((packed(first) << 32) | packed(second)) * 0x9E3779B97F4A7C15) & 0xFFFFFFFFFFFFFFFF) >> 32
+
+
+def lane_cells(top, leaf_offset):
+    """Per first two bytes of a three-byte character, (first & 0x0F) | (second & 0x3F) << 4: where its 64 cells begin."""
+    offsets = [0] * 1024
+    for lead in range(16):
+        for second in range(64):
+            code_point = lead << 12 | second << 6
+            offsets[lead | second << 4] = top[code_point // BLOCK] * BLOCK + code_point % BLOCK
+    return offsets
 
 
 def key_hash(state):
@@ -228,6 +243,7 @@ class Layout:
         self.top = []
         self.cells = [0] * BLOCK   # leaf 0: no key starts anywhere in the block
         self.leaf_numbers = {tuple(self.cells): 0}
+        self.lane_cells = []
         self.heads = []
         self.entries = []
         self.prefix_bits = []
@@ -246,7 +262,7 @@ class Layout:
         marks += long_key_hashes.values()
         log2, bits = bit_set(marks)
         pairs = {prefix for prefix in prefixes if len(prefix) == 2}
-        pair_log2, pair_bits = bit_set([pair_hash(ord(pair[0]), ord(pair[1])) for pair in pairs])
+        pair_log2, pair_bits = bit_set([pair_hash(pair[0], pair[1]) for pair in pairs])
         cells = {}
         slot_of = {}
         lead_bytes = [0, 0, 0, 0]
@@ -286,6 +302,8 @@ class Layout:
         if len(self.cells) // BLOCK > 0xFFFF:
             raise ValueError(f'{name}: more leaves than the top table can number')
         self.top += top
+        lane_at = len(self.lane_cells)
+        self.lane_cells += lane_cells(top, BLOCK)
         slots = key_slots([(hash_value, slot_of[key]) for key, hash_value in long_key_hashes.items()])
         slots_at = len(self.key_slots)
         self.key_slots += slots
@@ -293,7 +311,7 @@ class Layout:
         key_lengths = 0
         for key in flat:
             key_lengths |= 1 << (len(key) - 1)
-        self.dictionaries.append((name, max_chars, len(flat), lead_bytes, key_lengths, len(self.prefix_bits), log2, heads_at,
+        self.dictionaries.append((name, max_chars, len(flat), lead_bytes, key_lengths, lane_at, len(self.prefix_bits), log2, heads_at,
                                   len(self.prefix_bits) + len(bits), pair_log2, slots_at, len(slots) - 1))
         self.prefix_bits += bits + pair_bits
 
@@ -371,6 +389,7 @@ def source(layout, configurations):
     lines += int_array('entries', 'std::uint32_t', layout.entries)
     lines += int_array('prefixBits', 'std::uint64_t', layout.prefix_bits, 16)
     lines += int_array('keySlots', 'std::uint64_t', layout.key_slots, 16)
+    lines += int_array('laneCells', 'std::uint32_t', layout.lane_cells)
     lines.append('constexpr int stageLists[] = {')
     for _, variants in configurations:
         for normalization, _, chain, _ in variants:
@@ -378,12 +397,12 @@ def source(layout, configurations):
     lines.append('    -1};  // never empty')
     lines += ['}  // namespace', '']
     lines.append(f'const std::array<DictionaryView, {len(layout.dictionaries)}> dictionaries = {{{{')
-    for number, (name, max_chars, count, lead_bytes, key_lengths, bits_at, log2, heads_at, pairs_at,
+    for number, (name, max_chars, count, lead_bytes, key_lengths, lane_at, bits_at, log2, heads_at, pairs_at,
                  pair_log2, slots_at, slots_mask) in enumerate(layout.dictionaries):
         lines.append(f'    {{"{name}", top + {number * BLOCK_COUNT}, cells, heads + {heads_at}, entries, blob,'
                      f' prefixBits + {bits_at}, {log2}, prefixBits + {pairs_at}, {pair_log2},'
                      f' keySlots + {slots_at}, {slots_mask}, {max_chars}, {count},'
-                     f' {{{", ".join(f"{w}u" for w in lead_bytes)}}}, {key_lengths}ull}},')
+                     f' {{{", ".join(f"{w}u" for w in lead_bytes)}}}, {key_lengths}ull, laneCells + {lane_at}}},')
     lines.append('}};')
     lines.append(f'const std::array<ConfigurationStages, {2 * len(configurations)}> configurationStages = {{{{')
     offset = 0

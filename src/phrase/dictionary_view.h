@@ -34,8 +34,13 @@
 //   value's bytes (bits 40-47); 0: empty. The blob ends in sixteen spare
 //   bytes, so a short value can be copied sixteen bytes at once;
 // - pairBits: a bit set over a simpler hash of every key's first two
-//   characters only, small enough to stay in the cache: at most positions it
-//   tells that no key longer than one character starts there.
+//   characters only (of their UTF-8 bytes, as the walk has them), small enough
+//   to stay in the cache: at most positions it tells that no key longer than
+//   one character starts there;
+// - laneCells: per first two bytes of a three-byte character, taken as
+//   (first & 0x0F) | (second & 0x3F) << 4, where in cells the 64 cells of the
+//   characters that start with them begin: the walk's lane finds a cell from
+//   the bytes without decoding the character.
 
 #include <array>
 #include <cstddef>
@@ -110,12 +115,20 @@ constexpr std::uint32_t prefixHashNext(std::uint32_t state, char32_t next)
     state = (state ^ static_cast<std::uint32_t>(next)) * 0x85EBCA77u;
     return state ^ (state >> 15);
 }
-// The hash of a key's first two characters in the pair set: cheap, as the walk takes it at most
-// characters. The same formula as tools/phrase_tables.py.
-constexpr std::uint32_t pairHash(char32_t first, char32_t second)
+// The hash of a key's first two characters in the pair set, from their bytes packed as by
+// packedCharacter: cheap, as the walk takes it at most characters. The same formula as
+// tools/phrase_tables.py.
+constexpr std::uint32_t pairHash(std::uint32_t firstBytes, std::uint32_t secondBytes)
 {
-    return ((static_cast<std::uint32_t>(first) << 16) ^ static_cast<std::uint32_t>(second)) * 0x9E3779B1u;
+    return static_cast<std::uint32_t>(((std::uint64_t(firstBytes) << 32 | secondBytes) * 0x9E3779B97F4A7C15u) >> 32);
 }
+
+// The index in laneCells of a three-byte character's first two bytes (packed, first byte lowest).
+constexpr std::uint32_t laneIndex(std::uint32_t bytes)
+{
+    return (bytes & 0x0Fu) | ((bytes >> 4) & 0x3F0u);
+}
+inline constexpr std::uint32_t laneCellCount = 1024;
 // The hash that marks a whole key of two or more characters, from its prefix hash.
 constexpr std::uint32_t keyHash(std::uint32_t state)
 {
@@ -140,6 +153,7 @@ struct DictionaryView {
     std::uint32_t entryCount = 0;
     std::array<std::uint64_t, 4> leadBytes{};  // bit b: some key's first byte is b
     std::uint64_t keyLengths = 0;              // bit n-1: some key has n characters
+    const std::uint32_t* laneCells = nullptr;
 
     // The cell of the code point: 0 when no key starts with it.
     std::uint64_t cell(char32_t codePoint) const
@@ -154,10 +168,11 @@ struct DictionaryView {
     }
     // The head of the keys that start with the code point, or nullptr.
     const std::uint32_t* head(char32_t codePoint) const { return headOfCell(cell(codePoint)); }
-    // Whether some key of two or more characters may start with first, second.
-    bool mayHavePair(char32_t first, char32_t second) const
+    // Whether some key of two or more characters may start with the two characters whose bytes
+    // (packed by packedCharacter) are given.
+    bool mayHavePair(std::uint32_t firstBytes, std::uint32_t secondBytes) const
     {
-        const std::uint32_t bit = pairHash(first, second) >> (32 - pairBitsLog2);
+        const std::uint32_t bit = pairHash(firstBytes, secondBytes) >> (32 - pairBitsLog2);
         return (pairBits[bit / 64] >> (bit % 64)) & 1u;
     }
     // Whether some key may start with the prefix whose hash is state (two or more characters).

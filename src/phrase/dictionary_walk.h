@@ -201,7 +201,8 @@ inline Found longestLongerKey(const DictionaryView& dictionary, std::string_view
         // The first two characters in the smaller set of pairs, which mostly stays in the cache.
         const char32_t c = decodeAt(next);
         state = prefixHashNext(state, c);
-        if (reach == 1 ? !dictionary.mayHavePair(decodeAt(p), c) : !dictionary.mayHavePrefix(state)) {
+        if (reach == 1 ? !dictionary.mayHavePair(packedCharacter(p, firstLength), packedCharacter(next, sequenceLength(*next)))
+                       : !dictionary.mayHavePrefix(state)) {
             break;
         }
         ends[reach + 1] = ends[reach] + sequenceLength(*next);
@@ -245,30 +246,27 @@ struct LaneStop {
 inline LaneStop runLane(const DictionaryView& dictionary, const unsigned char* p, const unsigned char* last,
                         char* out)
 {
-    const std::uint16_t* const top = dictionary.top;
+    const std::uint32_t* const laneCells = dictionary.laneCells;
     const std::uint64_t* const cells = dictionary.cells;
     const std::uint64_t* const pairBits = dictionary.pairBits;
     const std::uint32_t pairShift = 32 - dictionary.pairBitsLog2;
-    const auto threeByteCodePoint = [](std::uint32_t bytes) {  // first byte lowest
-        return ((bytes & 0x0Fu) << 12) | ((bytes >> 2) & 0xFC0u) | ((bytes >> 16) & 0x3Fu);
-    };
     std::uint32_t bytes;
     std::memcpy(&bytes, p, 4);
-    std::uint32_t c = threeByteCodePoint(bytes);
+    bytes &= 0xFFFFFFu;
     while (p <= last) {
         std::uint32_t nextBytes;
         std::memcpy(&nextBytes, p + 3, 4);
-        // The next character as if it had three bytes: only then does the pair bit speak of it.
-        const std::uint32_t next = threeByteCodePoint(nextBytes);
+        // The next character's bytes as if it had three: only then does the pair bit speak of it.
+        nextBytes &= 0xFFFFFFu;
         const std::uint64_t nextNotThreeBytes = (nextBytes & 0xF0u) != 0xE0u;
-        const std::uint64_t cell = cells[top[c / blockSize] * blockSize + c % blockSize];
-        const std::uint32_t bit = pairHash(c, next) >> pairShift;
+        const std::uint64_t cell = cells[laneCells[laneIndex(bytes)] + ((bytes >> 16) & 0x3Fu)];
+        const std::uint32_t bit = pairHash(bytes, nextBytes) >> pairShift;
         const std::uint64_t pair = pairBits[bit / 64] >> (bit % 64);
         // cellHasLonger, and a pair that may start a key (or one the pair bits cannot tell); cellStopsLane.
         if ((((cell >> 36) & (pair | nextNotThreeBytes)) | (cell >> 38)) & 1u) {
             break;
         }
-        const std::uint32_t value = (bytes & 0xFFFFFFu) ^ static_cast<std::uint32_t>(cell);
+        const std::uint32_t value = bytes ^ static_cast<std::uint32_t>(cell);
         std::memcpy(out, &value, 4);
         out += ((cell >> cellValueLengthShift) & 7u) ^ 3u;
         p += 3;
@@ -276,7 +274,6 @@ inline LaneStop runLane(const DictionaryView& dictionary, const unsigned char* p
             break;
         }
         bytes = nextBytes;
-        c = next;
     }
     return {p, out};
 }
@@ -414,7 +411,8 @@ std::size_t walkDictionary(const DictionaryView& dictionary, const walk_detail::
             if (mayBeLonger && p + length < end) {
                 decodedAt = p + length;
                 decoded = decodeAt(decodedAt);
-                mayBeLonger = dictionary.mayHavePair(c, decoded);
+                mayBeLonger = dictionary.mayHavePair(packedCharacter(p, length),
+                                                     packedCharacter(decodedAt, sequenceLength(*decodedAt)));
             }
             if (mayBeLonger) {
                 LongerKey key;

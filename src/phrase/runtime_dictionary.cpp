@@ -173,7 +173,7 @@ RuntimeDictionary::RuntimeDictionary(const DictionaryEntries& entries, std::stri
                 state = prefixHashNext(state, decodeAt(p + at));
                 prefixHashes.push_back(state);
                 if (at == sequenceLength(p[0])) {
-                    pairHashes.push_back(pairHash(first, decodeAt(p + at)));
+                    pairHashes.push_back(pairHash(packedCharacter(p, at), packedCharacter(p + at, sequenceLength(p[at]))));
                 }
             }
             if (entry.characters > 1) {
@@ -210,12 +210,20 @@ RuntimeDictionary::RuntimeDictionary(const DictionaryEntries& entries, std::stri
         }
         cells_[std::size_t(leaf) * blockSize + first % blockSize] = cell;
     }
+    laneCells_.resize(laneCellCount);
+    for (std::uint32_t lead = 0; lead < 16; ++lead) {
+        for (std::uint32_t second = 0; second < 64; ++second) {
+            const char32_t codePoint = lead << 12 | second << 6;
+            laneCells_[lead | second << 4] = std::uint32_t(top_[codePoint / blockSize]) * blockSize + codePoint % blockSize;
+        }
+    }
     blob_.append(blobSpareBytes, '\0');  // a short value is copied sixteen bytes at once
     view_ = DictionaryView{name_,          top_.data(),     cells_.data(),
                            heads_.data(),  entries_.data(), blob_.data(),
                            prefixBits_.data(), log2, pairBits_.data(), pairLog2,
                            keySlots_.data(), static_cast<std::uint32_t>(slotCount - 1), longest,
-                           static_cast<std::uint32_t>(entries_.size() / 2), leadBytes, keyLengths};
+                           static_cast<std::uint32_t>(entries_.size() / 2), leadBytes, keyLengths,
+                           laneCells_.data()};
 }
 
 }  // namespace harvela::phrase

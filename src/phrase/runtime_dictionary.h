@@ -43,6 +43,7 @@ private:
     std::vector<std::uint64_t> prefixBits_;
     std::vector<std::uint64_t> pairBits_;
     std::vector<std::uint64_t> keySlots_;
+    std::vector<std::uint32_t> laneCells_;
     DictionaryView view_;
 };
 

@@ -92,7 +92,9 @@ void dump(const DictionaryView& dictionary)
             if (characters > 1 && !DictionaryView::mayHaveSecond(head, decodeAt(p + sequenceLength(p[0])))) {
                 fail(dictionary, key, "second character not flagged in its head");
             }
-            if (characters > 1 && !dictionary.mayHavePair(c, decodeAt(p + sequenceLength(p[0])))) {
+            const unsigned char* second = p + sequenceLength(p[0]);
+            if (characters > 1 && !dictionary.mayHavePair(packedCharacter(p, sequenceLength(p[0])),
+                                                          packedCharacter(second, sequenceLength(second[0])))) {
                 fail(dictionary, key, "first two characters not flagged");
             }
             std::uint32_t state = prefixHashStart(c);
@@ -114,6 +116,13 @@ void dump(const DictionaryView& dictionary)
             lines.append(key).append("\t").append(dictionary.value(entry)).append("\n");
             longest = std::max(longest, characters);
             ++count;
+        }
+    }
+    for (char32_t c = 0x800; c < 0x10000; ++c) {
+        const std::uint32_t bytes = (0xE0u | (c >> 12)) | (0x80u | ((c >> 6) & 0x3Fu)) << 8 | (0x80u | (c & 0x3Fu)) << 16;
+        if (dictionary.cells[dictionary.laneCells[laneIndex(bytes)] + (c & 0x3Fu)] != dictionary.cell(c)) {
+            fail(dictionary, "", "the lane finds another cell than the code-point table");
+            break;
         }
     }
     for (char32_t c = 0x2FF0; c <= 0x2FFF; ++c) {
