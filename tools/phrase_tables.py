@@ -80,9 +80,14 @@ def packed(character):
     return int.from_bytes(character.encode('utf-8'), 'little')
 
 
+def packed_pair_hash(first, second):
+    """pairHash in phrase/dictionary_view.h, of two 32-bit numbers."""
+    return ((((first << 32) | second) * 0x9E3779B97F4A7C15) & 0xFFFFFFFFFFFFFFFF) >> 32
+
+
 def pair_hash(first, second):
     """The hash of a key's first two characters in the pair set; the same formula as phrase/dictionary_view.h."""
-    return ((((packed(first) << 32) | packed(second)) * 0x9E3779B97F4A7C15) & 0xFFFFFFFFFFFFFFFF) >> 32
+    return packed_pair_hash(packed(first), packed(second))
 
 
 def lane_cells(top, leaf_offset):
@@ -263,6 +268,9 @@ class Layout:
         log2, bits = bit_set(marks)
         pairs = {prefix for prefix in prefixes if len(prefix) == 2}
         pair_log2, pair_bits = bit_set([pair_hash(pair[0], pair[1]) for pair in pairs])
+        triples = {key[:3] for key in flat if len(key) >= 3}
+        triple_log2, triple_bits = bit_set([packed_pair_hash(pair_hash(t[0], t[1]), packed(t[2])) for t in triples])
+        pair_key_log2, pair_key_bits = bit_set([pair_hash(key[0], key[1]) for key in flat if len(key) == 2])
         cells = {}
         slot_of = {}
         lead_bytes = [0, 0, 0, 0]
@@ -312,8 +320,10 @@ class Layout:
         for key in flat:
             key_lengths |= 1 << (len(key) - 1)
         self.dictionaries.append((name, max_chars, len(flat), lead_bytes, key_lengths, lane_at, len(self.prefix_bits), log2, heads_at,
-                                  len(self.prefix_bits) + len(bits), pair_log2, slots_at, len(slots) - 1))
-        self.prefix_bits += bits + pair_bits
+                                  len(self.prefix_bits) + len(bits), pair_log2, slots_at, len(slots) - 1,
+                                  len(self.prefix_bits) + len(bits) + len(pair_bits), triple_log2,
+                                  len(self.prefix_bits) + len(bits) + len(pair_bits) + len(triple_bits), pair_key_log2))
+        self.prefix_bits += bits + pair_bits + triple_bits + pair_key_bits
 
 
 def segmentation_fuses(segmentation, first):
@@ -398,11 +408,13 @@ def source(layout, configurations):
     lines += ['}  // namespace', '']
     lines.append(f'const std::array<DictionaryView, {len(layout.dictionaries)}> dictionaries = {{{{')
     for number, (name, max_chars, count, lead_bytes, key_lengths, lane_at, bits_at, log2, heads_at, pairs_at,
-                 pair_log2, slots_at, slots_mask) in enumerate(layout.dictionaries):
+                 pair_log2, slots_at, slots_mask, triples_at, triple_log2, pair_keys_at,
+                 pair_key_log2) in enumerate(layout.dictionaries):
         lines.append(f'    {{"{name}", top + {number * BLOCK_COUNT}, cells, heads + {heads_at}, entries, blob,'
                      f' prefixBits + {bits_at}, {log2}, prefixBits + {pairs_at}, {pair_log2},'
                      f' keySlots + {slots_at}, {slots_mask}, {max_chars}, {count},'
-                     f' {{{", ".join(f"{w}u" for w in lead_bytes)}}}, {key_lengths}ull, laneCells + {lane_at}}},')
+                     f' {{{", ".join(f"{w}u" for w in lead_bytes)}}}, {key_lengths}ull, laneCells + {lane_at},'
+                     f' prefixBits + {triples_at}, {triple_log2}, prefixBits + {pair_keys_at}, {pair_key_log2}}},')
     lines.append('}};')
     lines.append(f'const std::array<ConfigurationStages, {2 * len(configurations)}> configurationStages = {{{{')
     offset = 0

@@ -37,6 +37,10 @@
 //   characters only (of their UTF-8 bytes, as the walk has them), small enough
 //   to stay in the cache: at most positions it tells that no key longer than
 //   one character starts there;
+// - tripleBits and pairKeyBits: small bit sets over the same hash extended to
+//   the first three characters of every key of three or more, and over the
+//   keys of two characters: most pairs that start a key start no longer one
+//   where they stand, and are no key themselves; both stay in the cache;
 // - laneCells: per first two bytes of a three-byte character, taken as
 //   (first & 0x0F) | (second & 0x3F) << 4, where in cells the 64 cells of the
 //   characters that start with them begin: the walk's lane finds a cell from
@@ -154,6 +158,10 @@ struct DictionaryView {
     std::array<std::uint64_t, 4> leadBytes{};  // bit b: some key's first byte is b
     std::uint64_t keyLengths = 0;              // bit n-1: some key has n characters
     const std::uint32_t* laneCells = nullptr;
+    const std::uint64_t* tripleBits = nullptr;
+    std::uint32_t tripleBitsLog2 = 6;
+    const std::uint64_t* pairKeyBits = nullptr;
+    std::uint32_t pairKeyBitsLog2 = 6;
 
     // The cell of the code point: 0 when no key starts with it.
     std::uint64_t cell(char32_t codePoint) const
@@ -172,8 +180,19 @@ struct DictionaryView {
     // (packed by packedCharacter) are given.
     bool mayHavePair(std::uint32_t firstBytes, std::uint32_t secondBytes) const
     {
-        const std::uint32_t bit = pairHash(firstBytes, secondBytes) >> (32 - pairBitsLog2);
-        return (pairBits[bit / 64] >> (bit % 64)) & 1u;
+        return mayStartWithPair(pairHash(firstBytes, secondBytes));
+    }
+    // The same, with pairHash(first bytes, second bytes).
+    bool mayStartWithPair(std::uint32_t pairState) const { return hasBit(pairBits, pairBitsLog2, pairState); }
+    // With pairHash(first bytes, second bytes): whether some key may be these two characters.
+    bool mayHavePairKey(std::uint32_t pairState) const { return hasBit(pairKeyBits, pairKeyBitsLog2, pairState); }
+    // With pairHash(pairHash(first bytes, second bytes), third bytes): whether some key of three or
+    // more characters may start with these three.
+    bool mayHaveTriple(std::uint32_t tripleState) const { return hasBit(tripleBits, tripleBitsLog2, tripleState); }
+    static bool hasBit(const std::uint64_t* bits, std::uint32_t log2, std::uint32_t state)
+    {
+        const std::uint32_t bit = state >> (32 - log2);
+        return (bits[bit / 64] >> (bit % 64)) & 1u;
     }
     // Whether some key may start with the prefix whose hash is state (two or more characters).
     bool mayHavePrefix(std::uint32_t state) const

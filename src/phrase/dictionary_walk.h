@@ -190,6 +190,7 @@ inline Found longestLongerKey(const DictionaryView& dictionary, std::string_view
     std::uint32_t states[maxKeyCharacters + 1];
     ends[1] = firstLength;
     std::uint32_t state = prefixHashStart(decodeAt(p));
+    std::uint32_t pairState = 0;  // the two or three characters in the small sets' hash
     while (reach < dictionary.maxKeyCharacters) {
         if (ends[reach] >= text.size()) {
             if (!textEnds) {
@@ -198,19 +199,32 @@ inline Found longestLongerKey(const DictionaryView& dictionary, std::string_view
             break;
         }
         const unsigned char* next = p + ends[reach];
-        // The first two characters in the smaller set of pairs, which mostly stays in the cache.
-        const char32_t c = decodeAt(next);
-        state = prefixHashNext(state, c);
-        if (reach == 1 ? !dictionary.mayHavePair(packedCharacter(p, firstLength), packedCharacter(next, sequenceLength(*next)))
-                       : !dictionary.mayHavePrefix(state)) {
+        const std::size_t nextLength = sequenceLength(*next);
+        bool mayHave;
+        // The first two and three characters in small sets, which mostly stay in the cache.
+        if (reach == 1) {
+            pairState = pairHash(packedCharacter(p, firstLength), packedCharacter(next, nextLength));
+            mayHave = dictionary.mayStartWithPair(pairState);
+            state = prefixHashNext(state, decodeAt(next));
+        } else if (reach == 2) {
+            mayHave = dictionary.mayHaveTriple(pairHash(pairState, packedCharacter(next, nextLength)));
+            state = prefixHashNext(state, decodeAt(next));
+        } else {
+            state = prefixHashNext(state, decodeAt(next));
+            mayHave = dictionary.mayHavePrefix(state);
+        }
+        if (!mayHave) {
             break;
         }
-        ends[reach + 1] = ends[reach] + sequenceLength(*next);
+        ends[reach + 1] = ends[reach] + nextLength;
         states[reach + 1] = state;
         ++reach;
     }
-    // A look-up in the key table costs about what another bit set would: one load, mostly.
+    // A look-up in the key table costs about what another bit set far from the cache would: one load.
     for (std::uint32_t n = reach; n >= 2; --n) {
+        if (n == 2 && !dictionary.mayHavePairKey(pairState)) {
+            break;
+        }
         const std::string_view wanted = text.substr(0, ends[n]);
         for (std::uint32_t slot = keyHash(states[n]) & dictionary.keySlotsMask;;
              slot = (slot + 1) & dictionary.keySlotsMask) {

@@ -163,6 +163,8 @@ RuntimeDictionary::RuntimeDictionary(const DictionaryEntries& entries, std::stri
     // Every prefix of two or more characters and every such key, in a bit set of about sixteen bits each.
     std::vector<std::uint32_t> prefixHashes;
     std::vector<std::uint32_t> pairHashes;
+    std::vector<std::uint32_t> tripleHashes;
+    std::vector<std::uint32_t> pairKeyHashes;
     std::vector<std::pair<std::uint32_t, std::uint64_t>> longKeys;  // hash, slot
     std::uint32_t entryNumber = 0;  // the entries are in this order
     for (const auto& [first, group] : byFirst) {
@@ -173,7 +175,14 @@ RuntimeDictionary::RuntimeDictionary(const DictionaryEntries& entries, std::stri
                 state = prefixHashNext(state, decodeAt(p + at));
                 prefixHashes.push_back(state);
                 if (at == sequenceLength(p[0])) {
-                    pairHashes.push_back(pairHash(packedCharacter(p, at), packedCharacter(p + at, sequenceLength(p[at]))));
+                    const std::size_t third = at + sequenceLength(p[at]);
+                    const std::uint32_t pair = pairHash(packedCharacter(p, at), packedCharacter(p + at, sequenceLength(p[at])));
+                    pairHashes.push_back(pair);
+                    if (entry.characters == 2) {
+                        pairKeyHashes.push_back(pair);
+                    } else {
+                        tripleHashes.push_back(pairHash(pair, packedCharacter(p + third, sequenceLength(p[third]))));
+                    }
                 }
             }
             if (entry.characters > 1) {
@@ -187,6 +196,8 @@ RuntimeDictionary::RuntimeDictionary(const DictionaryEntries& entries, std::stri
     }
     const std::uint32_t log2 = fillBitSet(std::move(prefixHashes), prefixBits_);
     const std::uint32_t pairLog2 = fillBitSet(std::move(pairHashes), pairBits_);
+    const std::uint32_t tripleLog2 = fillBitSet(std::move(tripleHashes), tripleBits_);
+    const std::uint32_t pairKeyLog2 = fillBitSet(std::move(pairKeyHashes), pairKeyBits_);
     std::size_t slotCount = 2;
     while (slotCount < 2 * longKeys.size()) {
         slotCount *= 2;
@@ -223,7 +234,7 @@ RuntimeDictionary::RuntimeDictionary(const DictionaryEntries& entries, std::stri
                            prefixBits_.data(), log2, pairBits_.data(), pairLog2,
                            keySlots_.data(), static_cast<std::uint32_t>(slotCount - 1), longest,
                            static_cast<std::uint32_t>(entries_.size() / 2), leadBytes, keyLengths,
-                           laneCells_.data()};
+                           laneCells_.data(), tripleBits_.data(), tripleLog2, pairKeyBits_.data(), pairKeyLog2};
 }
 
 }  // namespace harvela::phrase

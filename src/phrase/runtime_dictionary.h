@@ -42,6 +42,8 @@ private:
     std::string blob_;
     std::vector<std::uint64_t> prefixBits_;
     std::vector<std::uint64_t> pairBits_;
+    std::vector<std::uint64_t> tripleBits_;
+    std::vector<std::uint64_t> pairKeyBits_;
     std::vector<std::uint64_t> keySlots_;
     std::vector<std::uint32_t> laneCells_;
     DictionaryView view_;
