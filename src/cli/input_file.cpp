@@ -53,17 +53,19 @@ std::size_t InputFile::readInto(std::string& buffer, std::size_t maxBytes)
     if (!error_.empty()) {
         return 0;
     }
-    const std::size_t start = buffer.size();
-    buffer.resize(start + maxBytes);
+    if (readAreaSize_ < maxBytes) {
+        readArea_ = std::make_unique_for_overwrite<char[]>(maxBytes);
+        readAreaSize_ = maxBytes;
+    }
     ssize_t got = 0;
     do {
-        got = ::read(descriptor_, buffer.data() + start, maxBytes);
+        got = ::read(descriptor_, readArea_.get(), maxBytes);
     } while (got < 0 && errno == EINTR);
     if (got < 0) {
         error_ = std::strerror(errno);
-        got = 0;
+        return 0;
     }
-    buffer.resize(start + static_cast<std::size_t>(got));
+    buffer.append(readArea_.get(), static_cast<std::size_t>(got));
     return static_cast<std::size_t>(got);
 }
 

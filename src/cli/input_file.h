@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -40,6 +41,11 @@ private:
     bool ownsDescriptor_ = false;
     bool closed_ = false;  // standard input, which the program was started without
     std::optional<std::uint64_t> size_;
+    // Where read() puts the bytes before they are appended: growing the
+    // caller's string by maxBytes first would zero, and so touch, every page
+    // of it, even for a one-line input.
+    std::unique_ptr<char[]> readArea_;
+    std::size_t readAreaSize_ = 0;
 };
 
 // The device and inode of a path ("-": standard input), if it is a regular

@@ -129,6 +129,29 @@ int writeToStandardOutput(const std::string& text)
     return kExitSuccess;
 }
 
+// Every command. A command missing here still works: it is only set up
+// along with all the others.
+constexpr std::string_view kCommandNames[] = {"amount",     "to-traditional", "to-simplified",  "to-martian",
+                                              "from-martian", "phrases",       "utf8-to-gb2312", "gb2312-to-utf8"};
+
+// The command that the first argument names, or empty when it names none.
+// Only that command is set up then: setting up every command's options costs
+// a one-line conversion more than converting the line. Once a command is
+// given, the parser takes no other, so the others cannot change the outcome;
+// without one (help, a mistake) all are set up, for help lists them all.
+std::string_view namedCommand(int argc, char** argv)
+{
+    if (argc < 2) {
+        return {};
+    }
+    for (const std::string_view name : kCommandNames) {
+        if (name == argv[1]) {
+            return name;
+        }
+    }
+    return {};
+}
+
 bool isCommand(const CLI::App& app, const std::string& name)
 {
     try {
@@ -156,16 +179,20 @@ int main(int argc, char** argv)
     RunOptions options;
     options.afterSeparator = takeOperandsAfterSeparator(argc, argv);
     int status = kExitSuccess;
+    const std::string_view named = namedCommand(argc, argv);
+    const auto wanted = [named](std::string_view name) { return named.empty() || named == name; };
 
-    CLI::App* amount = app.add_subcommand(
-        "amount",
-        "把金额转为人民币大写，与金额页所显示的完全相同；每个参数（无参数时每行输入）得一行。\n"
-        "Writes each amount in Chinese financial capitals, exactly as the amount page shows it: one line per "
-        "argument, or per line of standard input when there is none.");
     std::vector<std::string> amounts;
-    amount->add_option("AMOUNT", amounts, "金额，如 12.5 或 -3\nAmounts such as 12.5 or -3");
-    addOutputOptions(*amount, options);
-    amount->callback([&] { status = runAmount(amounts, options); });
+    if (wanted("amount")) {
+        CLI::App* amount = app.add_subcommand(
+            "amount",
+            "把金额转为人民币大写，与金额页所显示的完全相同；每个参数（无参数时每行输入）得一行。\n"
+            "Writes each amount in Chinese financial capitals, exactly as the amount page shows it: one line per "
+            "argument, or per line of standard input when there is none.");
+        amount->add_option("AMOUNT", amounts, "金额，如 12.5 或 -3\nAmounts such as 12.5 or -3");
+        addOutputOptions(*amount, options);
+        amount->callback([&] { status = runAmount(amounts, options); });
+    }
 
     const Command<TextConversion> textCommands[] = {
         {"to-traditional",
@@ -189,6 +216,9 @@ int main(int argc, char** argv)
          TextConversion::fromMartian},
     };
     for (const auto& entry : textCommands) {
+        if (!wanted(entry.name)) {
+            continue;
+        }
         CLI::App* command = app.add_subcommand(entry.name, entry.help);
         command->add_option("--encoding", options.encoding,
                             "输入与输出的编码：UTF-8（默认）、GBK、GB18030 或 iconv 认识的任何名称\n"
@@ -208,6 +238,9 @@ int main(int argc, char** argv)
     for (const auto& [name, configuration, conversion] :
          {std::tuple{"to-traditional", "s2t", TextConversion::toTraditional},
           std::tuple{"to-simplified", "t2s", TextConversion::toSimplified}}) {
+        if (!wanted(name)) {
+            continue;
+        }
         CLI::App* command = app.get_subcommand(name);
         command->add_flag("--phrases", byPhrases,
                           std::string("按词转换，同 phrases ") + configuration + "\nConvert by phrases, as phrases "
@@ -218,40 +251,42 @@ int main(int argc, char** argv)
         });
     }
 
-    CLI::App* phrases = app.add_subcommand(
-        "phrases",
-        "按词转换，用 OpenCC 的某一配置（CONFIG，如 s2t、s2twp、t2s），结果与 OpenCC 相同；供人阅读的文本用此命令。\n"
-        "Converts by phrases with one of OpenCC's configurations (CONFIG, such as s2t, s2twp, t2s), with OpenCC's "
-        "output; for text that people will read.");
     std::string configuration;
     bool listConfigurations = false;
-    phrases->add_flag("--list", listConfigurations, "列出各配置及其说明\nList the configurations and what they do");
-    phrases->add_option("CONFIG", configuration,
-                        "配置名称（可带 .json），见 --list\nConfiguration name (.json may follow); see --list");
-    phrases->add_option("--encoding", options.encoding,
-                        "输入与输出的编码：UTF-8（默认）或 iconv 认识的任何名称\n"
-                        "Encoding of input and output: UTF-8 (default) or any name iconv knows")
-        ->type_name("ENC")
-        ->check(kNotEmpty);
-    phrases->add_flag("--include-tofu-risk-dictionaries", includeTofuRisk, tofuRiskHelp);
-    addOutputOptions(*phrases, options);
-    addInputFiles(*phrases, options);
-    phrases->callback([&] {
-        if (configuration.empty() && !listConfigurations && !options.afterSeparator.empty()) {
-            // "phrases -- s2t FILE": the first operand is still the configuration.
-            configuration = options.afterSeparator.front();
-            options.afterSeparator.erase(options.afterSeparator.begin());
-        }
-        if (listConfigurations) {
-            status = runPhraseList();
-        } else if (configuration.empty()) {
-            std::fprintf(stderr, "harvela-convert: phrases: CONFIG is required, one of %s\n",
-                         configurationNames().c_str());
-            status = kExitUsage;
-        } else {
-            status = runPhrases(configuration, includeTofuRisk, options);
-        }
-    });
+    if (wanted("phrases")) {
+        CLI::App* phrases = app.add_subcommand(
+            "phrases",
+            "按词转换，用 OpenCC 的某一配置（CONFIG，如 s2t、s2twp、t2s），结果与 OpenCC 相同；供人阅读的文本用此命令。\n"
+            "Converts by phrases with one of OpenCC's configurations (CONFIG, such as s2t, s2twp, t2s), with OpenCC's "
+            "output; for text that people will read.");
+        phrases->add_flag("--list", listConfigurations, "列出各配置及其说明\nList the configurations and what they do");
+        phrases->add_option("CONFIG", configuration,
+                            "配置名称（可带 .json），见 --list\nConfiguration name (.json may follow); see --list");
+        phrases->add_option("--encoding", options.encoding,
+                            "输入与输出的编码：UTF-8（默认）或 iconv 认识的任何名称\n"
+                            "Encoding of input and output: UTF-8 (default) or any name iconv knows")
+            ->type_name("ENC")
+            ->check(kNotEmpty);
+        phrases->add_flag("--include-tofu-risk-dictionaries", includeTofuRisk, tofuRiskHelp);
+        addOutputOptions(*phrases, options);
+        addInputFiles(*phrases, options);
+        phrases->callback([&] {
+            if (configuration.empty() && !listConfigurations && !options.afterSeparator.empty()) {
+                // "phrases -- s2t FILE": the first operand is still the configuration.
+                configuration = options.afterSeparator.front();
+                options.afterSeparator.erase(options.afterSeparator.begin());
+            }
+            if (listConfigurations) {
+                status = runPhraseList();
+            } else if (configuration.empty()) {
+                std::fprintf(stderr, "harvela-convert: phrases: CONFIG is required, one of %s\n",
+                             configurationNames().c_str());
+                status = kExitUsage;
+            } else {
+                status = runPhrases(configuration, includeTofuRisk, options);
+            }
+        });
+    }
 
     const Command<Reencoding> reencodings[] = {
         {"utf8-to-gb2312",
@@ -264,6 +299,9 @@ int main(int argc, char** argv)
          Reencoding::gb2312ToUtf8},
     };
     for (const auto& entry : reencodings) {
+        if (!wanted(entry.name)) {
+            continue;
+        }
         CLI::App* command = app.add_subcommand(entry.name, entry.help);
         addOutputOptions(*command, options);
         addInputFiles(*command, options);

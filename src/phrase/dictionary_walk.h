@@ -70,14 +70,22 @@ inline std::uint64_t secondBytes(const DictionaryView& dictionary, unsigned char
     const std::uint32_t bits = lead >= 0xF0 ? 3 : 2;  // of the code point's payload below the second byte
     const char32_t first = lead >= 0xF0 ? char32_t(lead & 0x07u) << 18 : char32_t(lead & 0x0Fu) << 12;
     const char32_t last = std::min<char32_t>(first + (char32_t(1) << (6 * bits)) - 1, 0x10FFFF);
+    // The code points of a block that share their second byte: looked at as
+    // one run, as every walk set up over a dictionary asks this at start-up.
+    const char32_t run = std::min<char32_t>(char32_t(1) << (6 * (bits - 1)), blockSize);
     std::uint64_t seconds = 0;
     for (char32_t block = first / blockSize; block <= last / blockSize; ++block) {
         if (dictionary.top[block] == 0) {
             continue;
         }
-        for (char32_t c = block * blockSize; c < (block + 1) * blockSize; ++c) {
-            if (dictionary.cell(c) != 0) {
-                seconds |= std::uint64_t(1) << ((c >> (6 * (bits - 1))) & 0x3Fu);
+        const std::uint64_t* leaf = dictionary.cells + std::size_t{dictionary.top[block]} * blockSize;
+        for (char32_t offset = 0; offset < blockSize; offset += run) {
+            std::uint64_t anyCell = 0;
+            for (char32_t i = offset; i < offset + run; ++i) {
+                anyCell |= leaf[i];
+            }
+            if (anyCell != 0) {
+                seconds |= std::uint64_t(1) << (((block * blockSize + offset) >> (6 * (bits - 1))) & 0x3Fu);
             }
         }
     }
