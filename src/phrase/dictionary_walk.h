@@ -302,7 +302,8 @@ inline LaneStop runLane(const DictionaryView& dictionary, const unsigned char* p
 
 // Converts the text from p on, writing straight into the sink's output, as long as it is made of
 // three-byte characters (nearly all of Chinese text): the lane, and where it stops because a longer
-// key may start, the look-up of that key (unless the sink must see such keys: the segmentation's).
+// key may start, the look-up of that key; its value is written too, or, where the sink must see such
+// keys (the segmentation's), handed to the sink's matched().
 // Returns where the general walk must go on: a value not in its cell, a description operator, a
 // character of another length, one of the last seven bytes, or where more text is needed.
 template <class Sink>
@@ -327,23 +328,38 @@ const unsigned char* convertCharacters(const DictionaryView& dictionary, const u
         }
         const std::uint32_t c = decodeAt(at.p);
         const std::uint64_t cell = dictionary.cell(c);
-        if ((cell & cellStopsLane) != 0 || !Sink::writesLongerKeysDirectly) {
+        if ((cell & cellStopsLane) != 0) {
             break;
         }
         LongerKey key;
         const Found found = longestLongerKey(
             dictionary, std::string_view(reinterpret_cast<const char*>(at.p), static_cast<std::size_t>(end - at.p)), 3,
             textEnds, key);
-        if (found == Found::needMoreText || (found == Found::match && key.value.size() > 2 * key.keyBytes)) {
+        if (found == Found::needMoreText) {
             break;
         }
         if (found == Found::match) {
-            if (key.value.size() <= 16) {
-                std::memcpy(at.out, key.value.data(), 16);  // the blob has sixteen bytes to spare at its end
+            if constexpr (Sink::writesLongerKeysDirectly) {
+                if (key.value.size() > 2 * key.keyBytes) {
+                    break;  // more than the room kept: the general walk takes it
+                }
+                if (key.value.size() <= 16) {
+                    std::memcpy(at.out, key.value.data(), 16);  // the blob has sixteen bytes to spare at its end
+                } else {
+                    std::memcpy(at.out, key.value.data(), key.value.size());
+                }
+                at.out += key.value.size();
             } else {
-                std::memcpy(at.out, key.value.data(), key.value.size());
+                // The sink takes the key itself (the segmentation: a segment of its own), then room again.
+                sink.directDone(at.out);
+                sink.matched(std::string_view(reinterpret_cast<const char*>(at.p), key.keyBytes), key.value);
+                at.p += key.keyBytes;
+                at.out = sink.directOutput(2 * static_cast<std::size_t>(end - at.p) + 16);
+                if (at.out == nullptr) {
+                    return at.p;
+                }
+                continue;
             }
-            at.out += key.value.size();
             at.p += key.keyBytes;
         } else {  // the character alone: what its cell holds
             const std::uint32_t value = packedCharacter(at.p, 3) ^ static_cast<std::uint32_t>(cell);

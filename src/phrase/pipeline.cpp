@@ -187,7 +187,8 @@ private:
             }
         }
         // Characters written straight out stay in the unmatched run: so only when no one-character
-        // key is a segmentation key, which would be a segment of its own, as each longer key is.
+        // key is a segmentation key, which would be a segment of its own, as each longer key is:
+        // those come through matched().
         static constexpr bool writesLongerKeysDirectly = false;
         char* directOutput(std::size_t most)
         {
