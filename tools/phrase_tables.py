@@ -52,13 +52,13 @@ BLOCK = 256
 BLOCK_COUNT = 0x110000 // BLOCK
 MAX_KEY_CHARACTERS = 64
 BITS_PER_PREFIX = 16  # about one look in sixteen finds a bit set by another prefix
-CELL_HAS_ONE_CHARACTER = 1 << 35  # the parts of a cell: the same as phrase/dictionary_view.h
-CELL_HAS_LONGER = 1 << 36
-CELL_VALUE_ELSEWHERE = 1 << 37
-CELL_STOPS_LANE = 1 << 38
+CELL_HAS_ONE_CHARACTER = 1 << 40  # the parts of a cell: the same as phrase/dictionary_view.h
+CELL_VALUE_ELSEWHERE = 1 << 41
+CELL_STOPS_LANE = 1 << 62
+CELL_HAS_LONGER = 1 << 63
 DESCRIPTION_OPERATORS = range(0x2FF0, 0x3000)
-CELL_HEAD_SHIFT = 40
-MAX_HEADS = (1 << 24) - 2
+CELL_HEAD_SHIFT = 42
+MAX_HEADS = (1 << 20) - 2
 
 
 def prefix_hashes(key):
@@ -110,7 +110,7 @@ def cell(head_number, first, keys):
     """The cell of a first character whose keys (longest first) are filed under the head.
 
     A one-character key's value of at most four bytes is held as its difference from the character's
-    own bytes (XOR, also of the lengths): a character that stays itself has 0 there.
+    own bytes (XOR, and the lengths' difference): a character that stays itself has 0 there.
     """
     value = (head_number + 1) << CELL_HEAD_SHIFT
     if len(keys[0][0]) > 1:
@@ -121,7 +121,7 @@ def cell(head_number, first, keys):
         own_bytes = chr(first).encode('utf-8')
         if len(value_bytes) <= 4:
             value |= int.from_bytes(value_bytes, 'little') ^ int.from_bytes(own_bytes, 'little')
-            value |= (len(value_bytes) ^ len(own_bytes)) << 32
+            value |= ((len(value_bytes) - len(own_bytes)) & 0xFF) << 32
         else:
             value |= CELL_VALUE_ELSEWHERE | CELL_STOPS_LANE
     return value

@@ -5,16 +5,17 @@
 // (read-only data, used where it lies) or built at run time:
 // - top: per 256-code-point block, the number of its leaf (leaf 0 is empty);
 // - cells: per code point, 0 when no key starts with it, otherwise what the
-//   walk needs at most positions without a look at the head: 1 + the number of
-//   the head (bits 40-63), whether a one-character key is there (bit 35) and
-//   whether longer keys are (bit 36), and what the character becomes when it
-//   is decided alone, as a difference from its own bytes, so that a character
-//   that stays itself has 0 there and most can share one empty leaf: the
-//   one-character key's value XOR the character's bytes (bits 0-31, first byte
-//   lowest) and its length XOR the character's (bits 32-34); bit 37: the value
-//   has more than four bytes, look it up through the head; bit 38: the fast
-//   lane of the walk stops here (such a value, or a description operator,
-//   whose cells every dictionary has);
+//   walk needs at most positions without a look at the head. What the
+//   character becomes when it is decided alone, as a difference from its own
+//   bytes, so that a character that stays itself has 0 there and most can
+//   share one empty leaf: the one-character key's value XOR the character's
+//   bytes (bits 0-31, first byte lowest) and the value's length less the
+//   character's (bits 32-39, signed). Whether a one-character key is there
+//   (bit 40); the value has more than four bytes, look it up through the head
+//   (bit 41); 1 + the number of the head (bits 42-61); the fast lane of the
+//   walk stops here (bit 62: such a value, or a description operator, whose
+//   cells every dictionary has); longer keys start here (bit 63). The lane's
+//   two bits are the top ones, so that one test takes them both;
 // - heads: sixteen numbers (one cache line) per head: its first entry, its
 //   entry count, the set of key lengths in characters (bit n-1 for n
 //   characters, 64 bits in two halves), a 256-bit set (in eight parts) over
@@ -60,12 +61,13 @@ inline constexpr std::uint32_t headSize = 16;
 
 // The parts of a cell (see above).
 inline constexpr std::uint64_t cellValueLengthShift = 32;
-inline constexpr std::uint64_t cellHasOneCharacter = std::uint64_t(1) << 35;
-inline constexpr std::uint64_t cellHasLonger = std::uint64_t(1) << 36;
-inline constexpr std::uint64_t cellValueElsewhere = std::uint64_t(1) << 37;
-inline constexpr std::uint64_t cellStopsLane = std::uint64_t(1) << 38;
-inline constexpr std::uint64_t cellHeadShift = 40;
-inline constexpr std::uint32_t maxHeads = (1u << 24) - 2;
+inline constexpr std::uint64_t cellHasOneCharacter = std::uint64_t(1) << 40;
+inline constexpr std::uint64_t cellValueElsewhere = std::uint64_t(1) << 41;
+inline constexpr std::uint64_t cellHeadShift = 42;
+inline constexpr std::uint64_t cellHeadMask = (std::uint64_t(1) << 20) - 1;
+inline constexpr std::uint64_t cellStopsLane = std::uint64_t(1) << 62;
+inline constexpr std::uint64_t cellHasLonger = std::uint64_t(1) << 63;
+inline constexpr std::uint32_t maxHeads = (1u << 20) - 2;
 // The parts of a key slot (see above).
 inline constexpr std::uint64_t keySlotKeyShift = 32;
 inline constexpr std::uint64_t keySlotValueShift = 40;
@@ -100,7 +102,7 @@ struct ShortValue {
 inline ShortValue shortValue(std::uint64_t cell, const unsigned char* p, std::size_t length)
 {
     return {packedCharacter(p, length) ^ static_cast<std::uint32_t>(cell),
-            static_cast<std::size_t>((cell >> cellValueLengthShift) & 7u) ^ length};
+            length + static_cast<std::size_t>(static_cast<std::int8_t>(cell >> cellValueLengthShift))};
 }
 
 // The bit of a key's second character in its head's set: the same formula as tools/phrase_tables.py.
@@ -171,7 +173,7 @@ struct DictionaryView {
     }
     const std::uint32_t* headOfCell(std::uint64_t cell) const
     {
-        const auto number = static_cast<std::uint32_t>(cell >> cellHeadShift);
+        const auto number = static_cast<std::uint32_t>((cell >> cellHeadShift) & cellHeadMask);
         return number == 0 ? nullptr : heads + headSize * (number - 1);
     }
     // The head of the keys that start with the code point, or nullptr.

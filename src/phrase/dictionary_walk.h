@@ -284,13 +284,13 @@ inline LaneStop runLane(const DictionaryView& dictionary, const unsigned char* p
         const std::uint64_t cell = cells[laneCells[laneIndex(bytes)] + ((bytes >> 16) & 0x3Fu)];
         const std::uint32_t bit = pairHash(bytes, nextBytes) >> pairShift;
         const std::uint64_t pair = pairBits[bit / 64] >> (bit % 64);
-        // cellHasLonger, and a pair that may start a key (or one the pair bits cannot tell); cellStopsLane.
-        if ((((cell >> 36) & (pair | nextNotThreeBytes)) | (cell >> 38)) & 1u) {
+        // cellHasLonger with a pair that may start a key (or one the pair bits cannot tell), or cellStopsLane.
+        if ((cell & ((pair | nextNotThreeBytes) << 63 | cellStopsLane)) != 0) {
             break;
         }
         const std::uint32_t value = bytes ^ static_cast<std::uint32_t>(cell);
         std::memcpy(out, &value, 4);
-        out += ((cell >> cellValueLengthShift) & 7u) ^ 3u;
+        out += 3 + static_cast<std::int8_t>(cell >> cellValueLengthShift);
         p += 3;
         if (nextNotThreeBytes != 0) {
             break;
@@ -362,9 +362,9 @@ const unsigned char* convertCharacters(const DictionaryView& dictionary, const u
             }
             at.p += key.keyBytes;
         } else {  // the character alone: what its cell holds
-            const std::uint32_t value = packedCharacter(at.p, 3) ^ static_cast<std::uint32_t>(cell);
-            std::memcpy(at.out, &value, 4);
-            at.out += ((cell >> cellValueLengthShift) & 7u) ^ 3u;
+            const ShortValue value = shortValue(cell, at.p, 3);
+            std::memcpy(at.out, &value.packed, 4);
+            at.out += value.length;
             at.p += 3;
         }
     }

@@ -149,7 +149,7 @@ RuntimeDictionary::RuntimeDictionary(const DictionaryEntries& entries, std::stri
                 const auto* ownBytes = reinterpret_cast<const unsigned char*>(own.data());
                 const auto* valueBytes = reinterpret_cast<const unsigned char*>(value.data());
                 cell |= packedCharacter(valueBytes, value.size()) ^ packedCharacter(ownBytes, own.size());
-                cell |= std::uint64_t(value.size() ^ own.size()) << cellValueLengthShift;
+                cell |= std::uint64_t(static_cast<std::uint8_t>(value.size() - own.size())) << cellValueLengthShift;
             } else {
                 cell |= cellValueElsewhere | cellStopsLane;
             }
