@@ -18,26 +18,26 @@ is the group's choice at any position:
 A flat dictionary is laid out for a walk over UTF-8 text:
 - the set of first bytes of keys lets the walk pass over most characters
   without decoding them;
-- a two-level table over code points (256-code-point leaves, an all-empty
-  leaf shared) gives a cell per character: the head of the keys that start
-  with it, whether a one-character key and longer keys are there, and the
-  one-character key's value when it has at most four bytes, so that most
-  characters are decided without a look at the head;
+- a two-level table over code points (256-code-point leaves, identical
+  leaves kept once) gives a cell per character: what the character becomes
+  when it is decided alone (its one-character key's value when it has at
+  most four bytes, as a difference from its own bytes, so that a character
+  without a key has an empty cell), whether longer keys start with it, and
+  the head of its keys; a smaller table from a three-byte character's first
+  two bytes to its cells lets the walk's lane find a cell from the bytes;
 - a head gives its run of entries, sorted by length in characters (longest
-  first) and then by bytes, the set of key lengths present, and a 256-bit
-  set over a hash of the second characters of its keys, all in one cache
-  line;
+  first) and then by bytes, and the set of key lengths present;
 - an entry gives the key's place in one blob of text, with its value right
   after it;
-- a bit set over a hash of every prefix of two or more characters of every
-  key tells, character by character, how far a key could still reach, and
-  over another hash of every such key whether one may end there: so most
-  positions are decided without a search;
+- small bit sets over a hash of every key's first two characters, of the
+  first three of every key of three or more, and of every key of two, tell
+  at most positions that no key longer than one character starts there, or
+  which lengths to look up, and stay in the cache;
+- a larger bit set over a hash of every prefix of two or more characters of
+  every key tells, character by character, how far a longer key could reach;
 - an open-addressing hash table (at most half full) of every key of two or
-  more characters finds its entry with one comparison, mostly;
-- a smaller bit set over the same hash of every key's first two characters
-  tells at most positions that no key longer than one character starts
-  there.
+  more characters holds the key's place and sizes: one look-up and one
+  comparison, mostly.
 
 Usage: phrase_tables.py DATA_OPENCC_DIR OUTPUT_CPP
 """
@@ -59,6 +59,7 @@ CELL_HAS_LONGER = 1 << 63
 DESCRIPTION_OPERATORS = range(0x2FF0, 0x3000)
 CELL_HEAD_SHIFT = 42
 MAX_HEADS = (1 << 20) - 2
+HEAD_SIZE = 4
 
 
 def prefix_hashes(key):
@@ -68,11 +69,6 @@ def prefix_hashes(key):
         state = ((state ^ ord(c)) * 0x85EBCA77) & 0xFFFFFFFF
         state ^= state >> 15
         yield state
-
-
-def second_bit(c):
-    """The bit of a second character in its head's set; the same formula as phrase/dictionary_view.h."""
-    return ((c * 0x9E3779B1) & 0xFFFFFFFF) >> 24
 
 
 def packed(character):
@@ -264,7 +260,6 @@ class Layout:
         prefixes = {key[:n] for key in flat for n in range(2, len(key) + 1)}
         long_key_hashes = {key: key_hash(list(prefix_hashes(key))[-1]) for key in flat if len(key) > 1}
         marks = [list(prefix_hashes(prefix))[-1] for prefix in prefixes]
-        marks += long_key_hashes.values()
         log2, bits = bit_set(marks)
         pairs = {prefix for prefix in prefixes if len(prefix) == 2}
         pair_log2, pair_bits = bit_set([pair_hash(pair[0], pair[1]) for pair in pairs])
@@ -278,7 +273,6 @@ class Layout:
         for first in sorted(by_first):
             keys = sorted(by_first[first], key=lambda kv: (-len(kv[0]), kv[0].encode('utf-8')))
             mask = 0
-            seconds = 0
             first_entry = len(self.entries) // 2
             for key, value in keys:
                 key_bytes, value_bytes = key.encode('utf-8'), value.encode('utf-8')
@@ -288,16 +282,13 @@ class Layout:
                 self.entries += [len(self.blob), len(key_bytes) | len(value_bytes) << 8 | len(key) << 16]
                 self.blob += key_bytes + value_bytes
                 mask |= 1 << (len(key) - 1)
-                if len(key) > 1:
-                    seconds |= 1 << second_bit(ord(key[1]))
             lead = chr(first).encode('utf-8')[0]
             lead_bytes[lead // 64] |= 1 << (lead % 64)
-            head_number = (len(self.heads) - heads_at) // 16
+            head_number = (len(self.heads) - heads_at) // HEAD_SIZE
             if head_number + 1 > MAX_HEADS:
                 raise ValueError(f'{name}: more first characters than a cell can number')
             cells[first] = cell(head_number, first, keys)
             self.heads += [first_entry, len(keys), mask & 0xFFFFFFFF, mask >> 32]
-            self.heads += [(seconds >> (32 * word)) & 0xFFFFFFFF for word in range(8)] + [0] * 4
         for operator in DESCRIPTION_OPERATORS:
             cells[operator] = cells.get(operator, 0) | CELL_STOPS_LANE
         top = [0] * BLOCK_COUNT

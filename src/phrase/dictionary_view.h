@@ -16,18 +16,15 @@
 //   walk stops here (bit 62: such a value, or a description operator, whose
 //   cells every dictionary has); longer keys start here (bit 63). The lane's
 //   two bits are the top ones, so that one test takes them both;
-// - heads: sixteen numbers (one cache line) per head: its first entry, its
-//   entry count, the set of key lengths in characters (bit n-1 for n
-//   characters, 64 bits in two halves), a 256-bit set (in eight parts) over
-//   a hash of the second characters of its keys, checked without another
-//   look-up, and four unused; its entries are sorted longest key first, then by bytes, so
+// - heads: four numbers per head: its first entry, its entry count, and the
+//   set of key lengths in characters (bit n-1 for n characters, 64 bits in
+//   two halves); its entries are sorted longest key first, then by bytes, so
 //   the one-character key, when there is one, is the last;
 // - entries: two numbers per entry: the key's offset in the blob (its value
 //   follows it), and its key bytes | value bytes << 8 | key characters << 16;
 // - prefixBits: a bit set over a hash of every prefix of two or more
-//   characters of every key, and over another hash of every such key: a
-//   walk extending a candidate character by character learns at once, mostly,
-//   that no key reaches further, or that none ends here;
+//   characters of every key: a walk extending a candidate character by
+//   character learns at once, mostly, that no key reaches further;
 // - keySlots: an open-addressing hash table of every key of two or more
 //   characters at the low bits of the key's hash, probed linearly, at most
 //   half full; a slot holds what the walk needs without another look-up: the
@@ -57,7 +54,7 @@ namespace harvela::phrase {
 inline constexpr std::uint32_t blockSize = 256;
 inline constexpr std::uint32_t blockCount = 0x110000 / blockSize;
 inline constexpr std::uint32_t maxKeyCharacters = 64;
-inline constexpr std::uint32_t headSize = 16;
+inline constexpr std::uint32_t headSize = 4;
 
 // The parts of a cell (see above).
 inline constexpr std::uint64_t cellValueLengthShift = 32;
@@ -105,11 +102,6 @@ inline ShortValue shortValue(std::uint64_t cell, const unsigned char* p, std::si
             length + static_cast<std::size_t>(static_cast<std::int8_t>(cell >> cellValueLengthShift))};
 }
 
-// The bit of a key's second character in its head's set: the same formula as tools/phrase_tables.py.
-constexpr std::uint32_t secondCharacterBit(char32_t c)
-{
-    return (static_cast<std::uint32_t>(c) * 0x9E3779B1u) >> 24;
-}
 
 // The hash of a prefix, extended one character at a time: the same formula as tools/phrase_tables.py.
 constexpr std::uint32_t prefixHashStart(char32_t first)
@@ -135,7 +127,7 @@ constexpr std::uint32_t laneIndex(std::uint32_t bytes)
     return (bytes & 0x0Fu) | ((bytes >> 4) & 0x3F0u);
 }
 inline constexpr std::uint32_t laneCellCount = 1024;
-// The hash that marks a whole key of two or more characters, from its prefix hash.
+// The hash that places a key of two or more characters in the key table, from its prefix hash.
 constexpr std::uint32_t keyHash(std::uint32_t state)
 {
     state *= 0xC2B2AE35u;
@@ -201,14 +193,6 @@ struct DictionaryView {
     {
         const std::uint32_t bit = state >> (32 - prefixBitsLog2);
         return (prefixBits[bit / 64] >> (bit % 64)) & 1u;
-    }
-    // Whether some key may be the prefix whose hash is state (two or more characters).
-    bool mayHaveKey(std::uint32_t state) const { return mayHavePrefix(keyHash(state)); }
-    // Whether some key of the head may have c as its second character.
-    static bool mayHaveSecond(const std::uint32_t* head, char32_t c)
-    {
-        const std::uint32_t bit = secondCharacterBit(c);
-        return (head[4 + bit / 32] >> (bit % 32)) & 1u;
     }
     bool mayStartKey(unsigned char lead) const { return (leadBytes[lead / 64] >> (lead % 64)) & 1u; }
     bool anyAsciiStarts() const { return (leadBytes[0] | leadBytes[1]) != 0; }

@@ -6,10 +6,14 @@
 // unit (a character, or a whole ideographic description sequence), then on
 // past the key or the unit.
 //
-// Characters that start no key are passed on in runs, without a look at
-// their bytes beyond the lead byte and one table look-up; ASCII is skipped
-// sixteen bytes at a time when no key starts with an ASCII character, and so
-// is everything when keys start with only a few lead bytes.
+// Where the sink can take output straight into its buffer, runs of
+// three-byte characters (nearly all of Chinese text) go through a lane: per
+// character two table loads, a pair bit and one four-byte store, with one
+// branch that is rarely taken. Elsewhere characters that start no key are
+// passed on in runs, without a look at their bytes beyond the lead byte and
+// one table look-up; ASCII is skipped sixteen bytes at a time when no key
+// starts with an ASCII character, and so is everything when keys start with
+// only a few lead bytes.
 
 #include "phrase/dictionary_view.h"
 #include "phrase/ideographic_sequence.h"

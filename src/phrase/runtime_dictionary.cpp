@@ -116,7 +116,6 @@ RuntimeDictionary::RuntimeDictionary(const DictionaryEntries& entries, std::stri
             return a.characters != b.characters ? a.characters > b.characters : a.key < b.key;
         });
         std::uint64_t lengths = 0;
-        std::array<std::uint32_t, 8> seconds{};
         const auto firstEntry = static_cast<std::uint32_t>(entries_.size() / 2);
         for (const Entry& entry : group) {
             entries_.push_back(static_cast<std::uint32_t>(blob_.size()));
@@ -124,11 +123,6 @@ RuntimeDictionary::RuntimeDictionary(const DictionaryEntries& entries, std::stri
                                                           std::size_t(entry.characters) << 16));
             blob_.append(entry.key).append(entry.value);
             lengths |= std::uint64_t(1) << (entry.characters - 1);
-            if (entry.characters > 1) {
-                const auto* p = reinterpret_cast<const unsigned char*>(entry.key.data());
-                const std::uint32_t bit = secondCharacterBit(decodeAt(p + sequenceLength(p[0])));
-                seconds[bit / 32] |= std::uint32_t(1) << (bit % 32);
-            }
         }
         keyLengths |= lengths;
         const auto lead = static_cast<unsigned char>(group.front().key[0]);
@@ -157,8 +151,6 @@ RuntimeDictionary::RuntimeDictionary(const DictionaryEntries& entries, std::stri
         cellOf[first] = cell;
         heads_.insert(heads_.end(), {firstEntry, static_cast<std::uint32_t>(group.size()),
                                      static_cast<std::uint32_t>(lengths), static_cast<std::uint32_t>(lengths >> 32)});
-        heads_.insert(heads_.end(), seconds.begin(), seconds.end());
-        heads_.insert(heads_.end(), {0, 0, 0, 0});
     }
     // Every prefix of two or more characters and every such key, in a bit set of about sixteen bits each.
     std::vector<std::uint32_t> prefixHashes;
@@ -186,7 +178,6 @@ RuntimeDictionary::RuntimeDictionary(const DictionaryEntries& entries, std::stri
                 }
             }
             if (entry.characters > 1) {
-                prefixHashes.push_back(keyHash(state));
                 const std::uint32_t offset = entries_[2 * entryNumber];
                 longKeys.emplace_back(keyHash(state), offset | std::uint64_t(entry.key.size()) << keySlotKeyShift |
                                                           std::uint64_t(entry.value.size()) << keySlotValueShift);

@@ -89,9 +89,6 @@ void dump(const DictionaryView& dictionary)
             if (((lengths >> (characters - 1)) & 1u) == 0) {
                 fail(dictionary, key, "length not flagged in its head");
             }
-            if (characters > 1 && !DictionaryView::mayHaveSecond(head, decodeAt(p + sequenceLength(p[0])))) {
-                fail(dictionary, key, "second character not flagged in its head");
-            }
             const unsigned char* second = p + sequenceLength(p[0]);
             if (characters > 1 && !dictionary.mayHavePair(packedCharacter(p, sequenceLength(p[0])),
                                                           packedCharacter(second, sequenceLength(second[0])))) {
@@ -103,9 +100,6 @@ void dump(const DictionaryView& dictionary)
                 if (!dictionary.mayHavePrefix(state)) {
                     fail(dictionary, key, "a prefix not flagged");
                 }
-            }
-            if (characters > 1 && !dictionary.mayHaveKey(state)) {
-                fail(dictionary, key, "the key not flagged");
             }
             OnlyMatch walked;
             walkDictionary(dictionary, key, true, walked);
