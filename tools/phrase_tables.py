@@ -245,6 +245,7 @@ class Layout:
         self.cells = [0] * BLOCK   # leaf 0: no key starts anywhere in the block
         self.leaf_numbers = {tuple(self.cells): 0}
         self.lane_cells = []
+        self.cell_bits = []
         self.heads = []
         self.entries = []
         self.prefix_bits = []
@@ -303,6 +304,12 @@ class Layout:
         self.top += top
         lane_at = len(self.lane_cells)
         self.lane_cells += lane_cells(top, BLOCK)
+        cell_bits_at = len(self.cell_bits)
+        words = [0] * (0x10000 // 64)
+        for code_point, value in cells.items():
+            if code_point < 0x10000 and value:
+                words[code_point // 64] |= 1 << (code_point % 64)
+        self.cell_bits += words
         slots = key_slots([(hash_value, slot_of[key]) for key, hash_value in long_key_hashes.items()])
         slots_at = len(self.key_slots)
         self.key_slots += slots
@@ -310,7 +317,7 @@ class Layout:
         key_lengths = 0
         for key in flat:
             key_lengths |= 1 << (len(key) - 1)
-        self.dictionaries.append((name, max_chars, len(flat), lead_bytes, key_lengths, lane_at, len(self.prefix_bits), log2, heads_at,
+        self.dictionaries.append((name, max_chars, len(flat), lead_bytes, key_lengths, lane_at, cell_bits_at, len(self.prefix_bits), log2, heads_at,
                                   len(self.prefix_bits) + len(bits), pair_log2, slots_at, len(slots) - 1,
                                   len(self.prefix_bits) + len(bits) + len(pair_bits), triple_log2,
                                   len(self.prefix_bits) + len(bits) + len(pair_bits) + len(triple_bits), pair_key_log2))
@@ -391,6 +398,7 @@ def source(layout, configurations):
     lines += int_array('prefixBits', 'std::uint64_t', layout.prefix_bits, 16)
     lines += int_array('keySlots', 'std::uint64_t', layout.key_slots, 16)
     lines += int_array('laneCells', 'std::uint32_t', layout.lane_cells)
+    lines += int_array('cellBits', 'std::uint64_t', layout.cell_bits, 16)
     lines.append('constexpr int stageLists[] = {')
     for _, variants in configurations:
         for normalization, _, chain, _ in variants:
@@ -398,14 +406,14 @@ def source(layout, configurations):
     lines.append('    -1};  // never empty')
     lines += ['}  // namespace', '']
     lines.append(f'const std::array<DictionaryView, {len(layout.dictionaries)}> dictionaries = {{{{')
-    for number, (name, max_chars, count, lead_bytes, key_lengths, lane_at, bits_at, log2, heads_at, pairs_at,
+    for number, (name, max_chars, count, lead_bytes, key_lengths, lane_at, cell_bits_at, bits_at, log2, heads_at, pairs_at,
                  pair_log2, slots_at, slots_mask, triples_at, triple_log2, pair_keys_at,
                  pair_key_log2) in enumerate(layout.dictionaries):
         lines.append(f'    {{"{name}", top + {number * BLOCK_COUNT}, cells, heads + {heads_at}, entries, blob,'
                      f' prefixBits + {bits_at}, {log2}, prefixBits + {pairs_at}, {pair_log2},'
                      f' keySlots + {slots_at}, {slots_mask}, {max_chars}, {count},'
                      f' {{{", ".join(f"{w}u" for w in lead_bytes)}}}, {key_lengths}ull, laneCells + {lane_at},'
-                     f' prefixBits + {triples_at}, {triple_log2}, prefixBits + {pair_keys_at}, {pair_key_log2}}},')
+                     f' cellBits + {cell_bits_at}, prefixBits + {triples_at}, {triple_log2}, prefixBits + {pair_keys_at}, {pair_key_log2}}},')
     lines.append('}};')
     lines.append(f'const std::array<ConfigurationStages, {2 * len(configurations)}> configurationStages = {{{{')
     offset = 0

@@ -39,6 +39,9 @@
 //   the first three characters of every key of three or more, and over the
 //   keys of two characters: most pairs that start a key start no longer one
 //   where they stand, and are no key themselves; both stay in the cache;
+// - cellBits: per code point of the Basic Multilingual Plane, whether its
+//   cell is not 0 (8 KB): a walk over a dictionary that few characters start
+//   passes over the others without loading their cells;
 // - laneCells: per first two bytes of a three-byte character, taken as
 //   (first & 0x0F) | (second & 0x3F) << 4, where in cells the 64 cells of the
 //   characters that start with them begin: the walk's lane finds a cell from
@@ -152,6 +155,7 @@ struct DictionaryView {
     std::array<std::uint64_t, 4> leadBytes{};  // bit b: some key's first byte is b
     std::uint64_t keyLengths = 0;              // bit n-1: some key has n characters
     const std::uint32_t* laneCells = nullptr;
+    const std::uint64_t* cellBits = nullptr;
     const std::uint64_t* tripleBits = nullptr;
     std::uint32_t tripleBitsLog2 = 6;
     const std::uint64_t* pairKeyBits = nullptr;

@@ -20,6 +20,7 @@
 #include "phrase/utf8_validator.h"
 
 #include <algorithm>
+#include <bit>
 #include <array>
 #include <cstddef>
 #include <cstring>
@@ -64,6 +65,9 @@ inline const unsigned char* skipAscii(const unsigned char* p, const unsigned cha
 // (bit b % 64 of seconds) starts no key nor operator either is passed over too.
 struct StopBytes {
     bool few = false;
+    // Few characters have cells at all (as with a regional stage's variants): then the walk passes
+    // over the others by their bits in cellBits, which stay in the cache, and not through the lane.
+    bool sparse = false;
     unsigned char bytes[3] = {0xE2, 0xE2, 0xE2};
     std::uint64_t seconds[3] = {0, 0, 0};
 };
@@ -102,6 +106,14 @@ inline std::uint64_t secondBytes(const DictionaryView& dictionary, unsigned char
 inline StopBytes stopBytes(const DictionaryView& dictionary)
 {
     StopBytes stop;
+    // Over the common ideographs: at most one in ten with a cell.
+    constexpr char32_t commonFirst = 0x4E00;
+    constexpr char32_t commonEnd = 0xA000;
+    int withCells = 0;
+    for (char32_t word = commonFirst / 64; word < commonEnd / 64; ++word) {
+        withCells += std::popcount(dictionary.cellBits[word]);
+    }
+    stop.sparse = 10 * withCells < int(commonEnd - commonFirst);
     if (dictionary.anyAsciiStarts()) {
         return stop;
     }
@@ -119,6 +131,27 @@ inline StopBytes stopBytes(const DictionaryView& dictionary)
     }
     stop.few = true;
     return stop;
+}
+
+// The first character at or after p that is not a quiet three-byte character: one with an empty cell,
+// or one whose cell holds only that longer keys start with it, where the next character is a three-
+// byte one and the pair bits say that no key starts with the two.
+inline const unsigned char* skipQuietCharacters(const DictionaryView& dictionary, const unsigned char* p,
+                                                const unsigned char* end)
+{
+    const std::uint64_t* const bits = dictionary.cellBits;
+    while (end - p >= 3 && (p[0] & 0xF0u) == 0xE0u) {
+        const std::uint32_t c = ((p[0] & 0x0Fu) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu);
+        if (((bits[c / 64] >> (c % 64)) & 1u) != 0) {
+            const bool onlyLonger = (dictionary.cell(c) & ~(cellHeadMask << cellHeadShift)) == cellHasLonger;
+            if (!onlyLonger || end - p < 6 || (p[3] & 0xF0u) != 0xE0u ||
+                dictionary.mayHavePair(packedCharacter(p, 3), packedCharacter(p + 3, 3))) {
+                break;
+            }
+        }
+        p += 3;
+    }
+    return p;
 }
 
 // The first stop byte at or after p whose next byte may start a key there (or end, when none is).
@@ -335,10 +368,18 @@ const unsigned char* convertCharacters(const DictionaryView& dictionary, const u
         if ((cell & cellStopsLane) != 0) {
             break;
         }
+        // Most pairs that start some key start none here: two small bit sets tell so, when three
+        // three-byte characters are there to look at.
+        Found found = Found::noKey;
         LongerKey key;
-        const Found found = longestLongerKey(
-            dictionary, std::string_view(reinterpret_cast<const char*>(at.p), static_cast<std::size_t>(end - at.p)), 3,
-            textEnds, key);
+        const bool threeCharacters = end - at.p >= 9 && (at.p[3] & 0xF0u) == 0xE0u && (at.p[6] & 0xF0u) == 0xE0u;
+        const std::uint32_t pairState = threeCharacters ? pairHash(packedCharacter(at.p, 3), packedCharacter(at.p + 3, 3)) : 0;
+        if (!threeCharacters || dictionary.mayHavePairKey(pairState) ||
+            dictionary.mayHaveTriple(pairHash(pairState, packedCharacter(at.p + 6, 3)))) {
+            found = longestLongerKey(
+                dictionary, std::string_view(reinterpret_cast<const char*>(at.p), static_cast<std::size_t>(end - at.p)), 3,
+                textEnds, key);
+        }
         if (found == Found::needMoreText) {
             break;
         }
@@ -412,7 +453,7 @@ std::size_t walkDictionary(const DictionaryView& dictionary, const walk_detail::
     constexpr bool directOutput = requires { sink.directOutput(std::size_t{}); };
     while (p < end) {
         if constexpr (directOutput) {
-            if (!stop.few) {
+            if (!stop.few && !stop.sparse) {
                 flushRun();
                 p = walk_detail::convertCharacters(dictionary, p, end, textEnds, sink);
                 run = p;
@@ -423,6 +464,11 @@ std::size_t walkDictionary(const DictionaryView& dictionary, const walk_detail::
         }
         if (stop.few) {
             p = skipToStopByte(p, end, stop);
+            if (p == end) {
+                break;
+            }
+        } else if (stop.sparse) {
+            p = skipQuietCharacters(dictionary, p, end);
             if (p == end) {
                 break;
             }

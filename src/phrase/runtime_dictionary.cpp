@@ -212,6 +212,12 @@ RuntimeDictionary::RuntimeDictionary(const DictionaryEntries& entries, std::stri
         }
         cells_[std::size_t(leaf) * blockSize + first % blockSize] = cell;
     }
+    cellBits_.assign(0x10000 / 64, 0);
+    for (const auto& [codePoint, cell] : cellOf) {
+        if (codePoint < 0x10000 && cell != 0) {
+            cellBits_[codePoint / 64] |= std::uint64_t(1) << (codePoint % 64);
+        }
+    }
     laneCells_.resize(laneCellCount);
     for (std::uint32_t lead = 0; lead < 16; ++lead) {
         for (std::uint32_t second = 0; second < 64; ++second) {
@@ -225,7 +231,7 @@ RuntimeDictionary::RuntimeDictionary(const DictionaryEntries& entries, std::stri
                            prefixBits_.data(), log2, pairBits_.data(), pairLog2,
                            keySlots_.data(), static_cast<std::uint32_t>(slotCount - 1), longest,
                            static_cast<std::uint32_t>(entries_.size() / 2), leadBytes, keyLengths,
-                           laneCells_.data(), tripleBits_.data(), tripleLog2, pairKeyBits_.data(), pairKeyLog2};
+                           laneCells_.data(), cellBits_.data(), tripleBits_.data(), tripleLog2, pairKeyBits_.data(), pairKeyLog2};
 }
 
 }  // namespace harvela::phrase
