@@ -216,7 +216,9 @@ TEST(PhraseRulesTest, SegmentationFusedWithTheFirstStage)
 // Random texts over a small alphabet against the plain definition of the walk (at each position the
 // longest key, else one character), with a dictionary whose keys and values mix characters of every
 // length: the walk's shortcuts for Chinese text, for ASCII and for the end of the text must all agree
-// with it, wherever keys, values and other characters fall.
+// with it, wherever keys, values and other characters fall. Each dictionary is tried as it is, which
+// few characters start, and with keys for thousands of other ideographs added, which the walk takes
+// another way.
 TEST(PhraseRulesTest, RandomTextsAgainstThePlainWalk)
 {
     const std::vector<std::string> alphabet = {"头", "发", "后", "台", "里", "面", "数", "据", "库", "一",
@@ -240,7 +242,14 @@ TEST(PhraseRulesTest, RandomTextsAgainstThePlainWalk)
                 entries.emplace_back(key, value);
             }
         }
-        PhraseConverter converter = PhraseConverter::withDictionary(entries);
+        PhraseConverter sparse = PhraseConverter::withDictionary(entries);
+        DictionaryEntries denser = entries;
+        for (char32_t c = 0x7000; c < 0x8000; ++c) {  // none of them in the texts
+            const char bytes[] = {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+                                  static_cast<char>(0x80 | (c & 0x3F))};
+            denser.emplace_back(std::string(bytes, 3), "x");
+        }
+        PhraseConverter dense = PhraseConverter::withDictionary(denser);
         for (int textNumber = 0; textNumber < 50; ++textNumber) {
             const std::string text = pick(0, random() % 40);
             std::string expected;
@@ -260,7 +269,8 @@ TEST(PhraseRulesTest, RandomTextsAgainstThePlainWalk)
                     at += length;
                 }
             }
-            ASSERT_EQ(convertWhole(converter, text), expected) << "round " << round << ": " << text;
+            ASSERT_EQ(convertWhole(sparse, text), expected) << "round " << round << ": " << text;
+            ASSERT_EQ(convertWhole(dense, text), expected) << "round " << round << ", denser: " << text;
         }
     }
 }
