@@ -154,6 +154,9 @@ const std::vector<RuleCase> ruleCases = {
     {"few lead bytes: only characters that start a key stop the scan",
      {{{{"\uF900", "\u8C48"}, {"\U0002F800", "\u4E3D"}}}, {}, {{{"x", "y"}}}},
      "\uFF0C\uF900\uFF0C\U0001F600\U0002F800\uF901\u2FF0\uF900\uF900\uF900", "\uFF0C\u8C48\uFF0C\U0001F600\u4E3D\uF901\u2FF0\uF900\uF900\u8C48"},
+    {"few lead bytes, second bytes apart",
+     {{}, {}, {{{"\uF900", "X"}, {"\uFF21", "Y"}}}},
+     "\uFF0C\uF900\uFF0C\uFF21\uFF0C\uFF0C\uFF0C\uFF0C\uFF0C\uFF21", "\uFF0CX\uFF0CY\uFF0C\uFF0C\uFF0C\uFF0C\uFF0CY"},
     {"normalization comes first", {{{{"é", "e"}}}, DictionaryEntries{{"ex", "-"}}, {{{"xy", "Z"}}}}, "éxy", "exy"},
 };
 
