@@ -113,10 +113,6 @@ public:
             endSegment();
             return;
         }
-        if (startsNoKey(text)) {
-            next_.putSegment(text);  // most short segments: nothing to walk, nothing to copy
-            return;
-        }
         walk(text, true);  // nothing is held back: the segment ends with the text
         next_.putSegment(produced_.view());
         produced_.clear();
@@ -209,21 +205,6 @@ private:
         }
         std::size_t directFrom = 0;
     };
-
-    // Whether no character of the text starts a key, nor a description sequence: then the walk
-    // would pass it on unchanged.
-    bool startsNoKey(std::string_view text) const
-    {
-        const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-        const auto* const end = p + text.size();
-        while (p < end) {
-            if (dictionary_.cell(decodeAt(p)) != 0) {
-                return false;
-            }
-            p += sequenceLength(*p);
-        }
-        return true;
-    }
 
     // A key of the walk's dictionary that the segmentation has too: every one longer than one character.
     bool isSegmentationKey(std::string_view key) const
