@@ -64,10 +64,9 @@ HEAD_SIZE = 4
 
 def prefix_hashes(key):
     """The hashes of the key's prefixes of 2, 3 … characters; the same formula as phrase/dictionary_view.h."""
-    state = (ord(key[0]) * 0x9E3779B1) & 0xFFFFFFFF
+    state = packed(key[0])
     for c in key[1:]:
-        state = ((state ^ ord(c)) * 0x85EBCA77) & 0xFFFFFFFF
-        state ^= state >> 15
+        state = packed_pair_hash(state, packed(c))
         yield state
 
 

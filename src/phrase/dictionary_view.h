@@ -86,11 +86,16 @@ inline std::array<char, 4> packedBytes(std::uint64_t packed)
 // The length bytes of a character, packed first byte lowest, zero above them.
 inline std::uint32_t packedCharacter(const unsigned char* p, std::size_t length)
 {
-    std::uint32_t packed = 0;
-    for (std::size_t i = length; i-- > 0;) {
-        packed = packed << 8 | p[i];
+    switch (length) {
+    case 1:
+        return p[0];
+    case 2:
+        return p[0] | std::uint32_t(p[1]) << 8;
+    case 3:
+        return p[0] | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16;
+    default:
+        return p[0] | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
     }
-    return packed;
 }
 
 // What the character at p (length bytes) becomes when its cell decides alone: its one-character
@@ -106,22 +111,14 @@ inline ShortValue shortValue(std::uint64_t cell, const unsigned char* p, std::si
 }
 
 
-// The hash of a prefix, extended one character at a time: the same formula as tools/phrase_tables.py.
-constexpr std::uint32_t prefixHashStart(char32_t first)
+// The hash of a prefix of two or more characters, from the characters' bytes packed as by
+// packedCharacter: the first character's bytes, extended one character at a time by pairHash. The
+// first two characters' hash places them in the pair set, the first three's in the triple set, and
+// every prefix's in the prefix set. Cheap, as the walk takes the first at most characters. The same
+// formula as tools/phrase_tables.py.
+constexpr std::uint32_t pairHash(std::uint32_t state, std::uint32_t nextBytes)
 {
-    return static_cast<std::uint32_t>(first) * 0x9E3779B1u;
-}
-constexpr std::uint32_t prefixHashNext(std::uint32_t state, char32_t next)
-{
-    state = (state ^ static_cast<std::uint32_t>(next)) * 0x85EBCA77u;
-    return state ^ (state >> 15);
-}
-// The hash of a key's first two characters in the pair set, from their bytes packed as by
-// packedCharacter: cheap, as the walk takes it at most characters. The same formula as
-// tools/phrase_tables.py.
-constexpr std::uint32_t pairHash(std::uint32_t firstBytes, std::uint32_t secondBytes)
-{
-    return static_cast<std::uint32_t>(((std::uint64_t(firstBytes) << 32 | secondBytes) * 0x9E3779B97F4A7C15u) >> 32);
+    return static_cast<std::uint32_t>(((std::uint64_t(state) << 32 | nextBytes) * 0x9E3779B97F4A7C15u) >> 32);
 }
 
 // The index in laneCells of a three-byte character's first two bytes (packed, first byte lowest).
@@ -180,12 +177,11 @@ struct DictionaryView {
     {
         return mayStartWithPair(pairHash(firstBytes, secondBytes));
     }
-    // The same, with pairHash(first bytes, second bytes).
+    // The same, with the hash of the two characters.
     bool mayStartWithPair(std::uint32_t pairState) const { return hasBit(pairBits, pairBitsLog2, pairState); }
-    // With pairHash(first bytes, second bytes): whether some key may be these two characters.
+    // With the hash of two characters: whether some key may be these two characters.
     bool mayHavePairKey(std::uint32_t pairState) const { return hasBit(pairKeyBits, pairKeyBitsLog2, pairState); }
-    // With pairHash(pairHash(first bytes, second bytes), third bytes): whether some key of three or
-    // more characters may start with these three.
+    // With the hash of three characters: whether some key of three or more characters may start with them.
     bool mayHaveTriple(std::uint32_t tripleState) const { return hasBit(tripleBits, tripleBitsLog2, tripleState); }
     static bool hasBit(const std::uint64_t* bits, std::uint32_t log2, std::uint32_t state)
     {

@@ -268,8 +268,7 @@ inline Found longestLongerKey(const DictionaryView& dictionary, std::string_view
     std::size_t ends[maxKeyCharacters + 1];
     std::uint32_t states[maxKeyCharacters + 1];
     ends[1] = firstLength;
-    std::uint32_t state = prefixHashStart(decodeAt(p));
-    std::uint32_t pairState = 0;  // the two or three characters in the small sets' hash
+    std::uint32_t state = packedCharacter(p, firstLength);
     while (reach < dictionary.maxKeyCharacters) {
         if (ends[reach] >= text.size()) {
             if (!textEnds) {
@@ -279,19 +278,11 @@ inline Found longestLongerKey(const DictionaryView& dictionary, std::string_view
         }
         const unsigned char* next = p + ends[reach];
         const std::size_t nextLength = sequenceLength(*next);
-        bool mayHave;
+        state = pairHash(state, packedCharacter(next, nextLength));
         // The first two and three characters in small sets, which mostly stay in the cache.
-        if (reach == 1) {
-            pairState = pairHash(packedCharacter(p, firstLength), packedCharacter(next, nextLength));
-            mayHave = dictionary.mayStartWithPair(pairState);
-            state = prefixHashNext(state, decodeAt(next));
-        } else if (reach == 2) {
-            mayHave = dictionary.mayHaveTriple(pairHash(pairState, packedCharacter(next, nextLength)));
-            state = prefixHashNext(state, decodeAt(next));
-        } else {
-            state = prefixHashNext(state, decodeAt(next));
-            mayHave = dictionary.mayHavePrefix(state);
-        }
+        const bool mayHave = reach == 1   ? dictionary.mayStartWithPair(state)
+                             : reach == 2 ? dictionary.mayHaveTriple(state)
+                                          : dictionary.mayHavePrefix(state);
         if (!mayHave) {
             break;
         }
@@ -301,7 +292,7 @@ inline Found longestLongerKey(const DictionaryView& dictionary, std::string_view
     }
     // A look-up in the key table costs about what another bit set far from the cache would: one load.
     for (std::uint32_t n = reach; n >= 2; --n) {
-        if (n == 2 && !dictionary.mayHavePairKey(pairState)) {
+        if (n == 2 && !dictionary.mayHavePairKey(states[2])) {
             break;
         }
         const std::string_view wanted = text.substr(0, ends[n]);

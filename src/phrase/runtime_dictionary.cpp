@@ -162,19 +162,19 @@ RuntimeDictionary::RuntimeDictionary(const DictionaryEntries& entries, std::stri
     for (const auto& [first, group] : byFirst) {
         for (const Entry& entry : group) {
             const auto* p = reinterpret_cast<const unsigned char*>(entry.key.data());
-            std::uint32_t state = prefixHashStart(first);
+            std::uint32_t state = packedCharacter(p, sequenceLength(p[0]));
+            std::uint32_t characters = 1;
             for (std::size_t at = sequenceLength(p[0]); at < entry.key.size(); at += sequenceLength(p[at])) {
-                state = prefixHashNext(state, decodeAt(p + at));
+                state = pairHash(state, packedCharacter(p + at, sequenceLength(p[at])));
                 prefixHashes.push_back(state);
-                if (at == sequenceLength(p[0])) {
-                    const std::size_t third = at + sequenceLength(p[at]);
-                    const std::uint32_t pair = pairHash(packedCharacter(p, at), packedCharacter(p + at, sequenceLength(p[at])));
-                    pairHashes.push_back(pair);
+                ++characters;
+                if (characters == 2) {
+                    pairHashes.push_back(state);
                     if (entry.characters == 2) {
-                        pairKeyHashes.push_back(pair);
-                    } else {
-                        tripleHashes.push_back(pairHash(pair, packedCharacter(p + third, sequenceLength(p[third]))));
+                        pairKeyHashes.push_back(state);
                     }
+                } else if (characters == 3) {
+                    tripleHashes.push_back(state);
                 }
             }
             if (entry.characters > 1) {

@@ -94,9 +94,9 @@ void dump(const DictionaryView& dictionary)
                                                           packedCharacter(second, sequenceLength(second[0])))) {
                 fail(dictionary, key, "first two characters not flagged");
             }
-            std::uint32_t state = prefixHashStart(c);
+            std::uint32_t state = packedCharacter(p, sequenceLength(p[0]));
             for (std::size_t at = sequenceLength(p[0]); at < key.size(); at += sequenceLength(p[at])) {
-                state = prefixHashNext(state, decodeAt(p + at));
+                state = pairHash(state, packedCharacter(p + at, sequenceLength(p[at])));
                 if (!dictionary.mayHavePrefix(state)) {
                     fail(dictionary, key, "a prefix not flagged");
                 }

@@ -279,17 +279,17 @@ TEST(PhraseRulesTest, RandomTextsAgainstThePlainWalk)
 }
 
 // Keys of two or more characters are found through a hash table at most half full, probed linearly:
-// "aa" and "bd" both hash to the last of four slots, so "bd" is found past "aa", at the first slot.
+// "cb" and "dd" both hash to the last of four slots, so "dd" is found past "cb", at the first slot.
 TEST(PhraseRulesTest, KeysThatShareASlot)
 {
-    const auto slotOf = [](char32_t first, char32_t second) {
-        return keyHash(prefixHashNext(prefixHashStart(first), second)) & 3u;
+    const auto slotOf = [](char first, char second) {
+        return keyHash(pairHash(static_cast<unsigned char>(first), static_cast<unsigned char>(second))) & 3u;
     };
-    ASSERT_EQ(slotOf('a', 'a'), 3u);
-    ASSERT_EQ(slotOf('b', 'd'), 3u);
-    const FixturePlan plan{{}, {}, {{{"aa", "X"}, {"bd", "Y"}, {"b", "2"}}}};
-    EXPECT_EQ(convert(plan, "aabdbba"), "XY22a");
-    EXPECT_EQ(convert(plan, "bdaa"), "YX");
+    ASSERT_EQ(slotOf('c', 'b'), 3u);
+    ASSERT_EQ(slotOf('d', 'd'), 3u);
+    const FixturePlan plan{{}, {}, {{{"cb", "X"}, {"dd", "Y"}, {"d", "2"}}}};
+    EXPECT_EQ(convert(plan, "cbddda"), "XY2a");
+    EXPECT_EQ(convert(plan, "ddcb"), "YX");
 }
 
 TEST(PhraseRulesTest, UnchangedPassThrough)
