@@ -153,16 +153,28 @@ inline const unsigned char* skipQuietCharacters(const DictionaryView& dictionary
                                                 const unsigned char* end)
 {
     const std::uint64_t* const bits = dictionary.cellBits;
-    while (end - p >= 3 && (p[0] & 0xF0u) == 0xE0u) {
-        const std::uint32_t c = ((p[0] & 0x0Fu) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu);
+    // Four bytes at a time while they are there: the character's three and the next one's lead.
+    while (end - p >= 4) {
+        std::uint32_t bytes;
+        std::memcpy(&bytes, p, 4);
+        if ((bytes & 0xF0u) != 0xE0u) {
+            return p;
+        }
+        const std::uint32_t c = ((bytes & 0x0Fu) << 12) | ((bytes >> 2) & 0xFC0u) | ((bytes >> 16) & 0x3Fu);
         if (((bits[c / 64] >> (c % 64)) & 1u) != 0) {
             const bool onlyLonger = (dictionary.cell(c) & ~(cellHeadMask << cellHeadShift)) == cellHasLonger;
-            if (!onlyLonger || end - p < 6 || (p[3] & 0xF0u) != 0xE0u ||
-                dictionary.mayHavePair(packedCharacter(p, 3), packedCharacter(p + 3, 3))) {
-                break;
+            if (!onlyLonger || end - p < 6 || (bytes >> 24 & 0xF0u) != 0xE0u ||
+                dictionary.mayHavePair(bytes & 0xFFFFFFu, packedCharacter(p + 3, 3))) {
+                return p;
             }
         }
         p += 3;
+    }
+    if (end - p == 3 && (p[0] & 0xF0u) == 0xE0u) {
+        const std::uint32_t c = ((p[0] & 0x0Fu) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu);
+        if (((bits[c / 64] >> (c % 64)) & 1u) == 0) {
+            p += 3;
+        }
     }
     return p;
 }
