@@ -85,13 +85,13 @@ def pair_hash(first, second):
     return packed_pair_hash(packed(first), packed(second))
 
 
-def lane_cells(top, leaf_offset):
-    """Per first two bytes of a three-byte character, (first & 0x0F) | (second & 0x3F) << 4: where its 64 cells begin."""
-    offsets = [0] * 1024
+def lane_cells(top):
+    """Per first two bytes of a three-byte character, (first & 0x0F) | (second & 0x3F) << 8: where its 64 cells begin."""
+    offsets = [0] * 0x3F10
     for lead in range(16):
         for second in range(64):
             code_point = lead << 12 | second << 6
-            offsets[lead | second << 4] = top[code_point // BLOCK] * BLOCK + code_point % BLOCK
+            offsets[lead | second << 8] = top[code_point // BLOCK] * BLOCK + code_point % BLOCK
     return offsets
 
 
@@ -302,7 +302,7 @@ class Layout:
             raise ValueError(f'{name}: more leaves than the top table can number')
         self.top += top
         lane_at = len(self.lane_cells)
-        self.lane_cells += lane_cells(top, BLOCK)
+        self.lane_cells += lane_cells(top)
         cell_bits_at = len(self.cell_bits)
         words = [0] * (0x10000 // 64)
         for code_point, value in cells.items():

@@ -43,9 +43,9 @@
 //   cell is not 0 (8 KB): a walk over a dictionary that few characters start
 //   passes over the others without loading their cells;
 // - laneCells: per first two bytes of a three-byte character, taken as
-//   (first & 0x0F) | (second & 0x3F) << 4, where in cells the 64 cells of the
-//   characters that start with them begin: the walk's lane finds a cell from
-//   the bytes without decoding the character.
+//   (first & 0x0F) | (second & 0x3F) << 8 (so most places are unused), where
+//   in cells the 64 cells of the characters that start with them begin: the
+//   walk's lane finds a cell from the bytes without decoding the character.
 
 #include <array>
 #include <cstddef>
@@ -116,17 +116,19 @@ inline ShortValue shortValue(std::uint64_t cell, const unsigned char* p, std::si
 // first two characters' hash places them in the pair set, the first three's in the triple set, and
 // every prefix's in the prefix set. Cheap, as the walk takes the first at most characters. The same
 // formula as tools/phrase_tables.py.
+inline constexpr std::uint64_t pairHashFactor = 0x9E3779B97F4A7C15u;
 constexpr std::uint32_t pairHash(std::uint32_t state, std::uint32_t nextBytes)
 {
-    return static_cast<std::uint32_t>(((std::uint64_t(state) << 32 | nextBytes) * 0x9E3779B97F4A7C15u) >> 32);
+    return static_cast<std::uint32_t>(((std::uint64_t(state) << 32 | nextBytes) * pairHashFactor) >> 32);
 }
 
-// The index in laneCells of a three-byte character's first two bytes (packed, first byte lowest).
+// The index in laneCells of a three-byte character's first two bytes (packed, first byte lowest):
+// their bits that tell the character, where they lie, so that the walk's lane takes it with one AND.
 constexpr std::uint32_t laneIndex(std::uint32_t bytes)
 {
-    return (bytes & 0x0Fu) | ((bytes >> 4) & 0x3F0u);
+    return bytes & 0x3F0Fu;
 }
-inline constexpr std::uint32_t laneCellCount = 1024;
+inline constexpr std::uint32_t laneCellCount = 0x3F10;
 // The hash that places a key of two or more characters in the key table, from its prefix hash.
 constexpr std::uint32_t keyHash(std::uint32_t state)
 {

@@ -345,30 +345,36 @@ inline LaneStop runLane(const DictionaryView& dictionary, const unsigned char* p
     const std::uint32_t* const laneCells = dictionary.laneCells;
     const std::uint64_t* const cells = dictionary.cells;
     const std::uint64_t* const pairBits = dictionary.pairBits;
-    const std::uint32_t pairShift = 32 - dictionary.pairBitsLog2;
+    // The pair's bit straight from the 64-bit product of pairHash: its top pairBitsLog2 bits.
+    const std::uint32_t pairShift = 64 - dictionary.pairBitsLog2;
+    const auto write = [&](std::uint32_t bytes, std::uint64_t cell) {
+        const std::uint32_t value = bytes ^ static_cast<std::uint32_t>(cell);
+        std::memcpy(out, &value, 4);
+        out += 3 + static_cast<std::int8_t>(cell >> cellValueLengthShift);
+        p += 3;
+    };
     std::uint32_t bytes;
     std::memcpy(&bytes, p, 4);
     bytes &= 0xFFFFFFu;
     while (p <= last) {
         std::uint32_t nextBytes;
         std::memcpy(&nextBytes, p + 3, 4);
-        // The next character's bytes as if it had three: only then does the pair bit speak of it.
         nextBytes &= 0xFFFFFFu;
-        const std::uint64_t nextNotThreeBytes = (nextBytes & 0xF0u) != 0xE0u;
         const std::uint64_t cell = cells[laneCells[laneIndex(bytes)] + ((bytes >> 16) & 0x3Fu)];
-        const std::uint32_t bit = pairHash(bytes, nextBytes) >> pairShift;
+        const auto bit = static_cast<std::uint32_t>(((std::uint64_t(bytes) << 32 | nextBytes) * pairHashFactor) >> pairShift);
         const std::uint64_t pair = pairBits[bit / 64] >> (bit % 64);
-        // cellHasLonger with a pair that may start a key (or one the pair bits cannot tell), or cellStopsLane.
-        if ((cell & ((pair | nextNotThreeBytes) << 63 | cellStopsLane)) != 0) {
+        // cellHasLonger with a pair that may start a key, or cellStopsLane.
+        if ((cell & (pair << 63 | cellStopsLane)) != 0) {
             break;
         }
-        const std::uint32_t value = bytes ^ static_cast<std::uint32_t>(cell);
-        std::memcpy(out, &value, 4);
-        out += 3 + static_cast<std::int8_t>(cell >> cellValueLengthShift);
-        p += 3;
-        if (nextNotThreeBytes != 0) {
+        if ((nextBytes & 0xF0u) != 0xE0u) {
+            // The next character has another length, and its pair bit said nothing.
+            if ((cell & cellHasLonger) == 0) {
+                write(bytes, cell);
+            }
             break;
         }
+        write(bytes, cell);
         bytes = nextBytes;
     }
     return {p, out};

@@ -222,7 +222,7 @@ RuntimeDictionary::RuntimeDictionary(const DictionaryEntries& entries, std::stri
     for (std::uint32_t lead = 0; lead < 16; ++lead) {
         for (std::uint32_t second = 0; second < 64; ++second) {
             const char32_t codePoint = lead << 12 | second << 6;
-            laneCells_[lead | second << 4] = std::uint32_t(top_[codePoint / blockSize]) * blockSize + codePoint % blockSize;
+            laneCells_[lead | second << 8] = std::uint32_t(top_[codePoint / blockSize]) * blockSize + codePoint % blockSize;
         }
     }
     blob_.append(blobSpareBytes, '\0');  // a short value is copied sixteen bytes at once
