@@ -139,6 +139,31 @@ def key_slots(hashed_keys):
     return slots
 
 
+def pair_key_places(keys):
+    """The table of keys of two characters: (key, value) per place, at most half full, one empty place more at its end.
+
+    keys: (key, value, slot) triples, slot as in key_slots (the key's offset in the blob and sizes).
+    """
+    size = 2
+    while size < 2 * len(keys):
+        size *= 2
+    places = [0] * (2 * size + 2)
+    for key, value, slot in keys:
+        packed_key = packed(key[0]) | packed(key[1]) << 32
+        value_bytes = value.encode('utf-8')
+        if len(value_bytes) <= 7:
+            held = 1 << 63 | 1 << 62 | len(value_bytes) << 56 | int.from_bytes(value_bytes, 'little')
+        else:
+            key_bytes = len(key.encode('utf-8'))
+            held = 1 << 63 | len(value_bytes) << 32 | ((slot & 0xFFFFFFFF) + key_bytes)
+        place = key_hash(pair_hash(key[0], key[1])) & (size - 1)
+        while places[2 * place + 1]:
+            place = (place + 1) & (size - 1)
+        places[2 * place] = packed_key
+        places[2 * place + 1] = held
+    return places
+
+
 def bit_set(marks):
     """The bit set over the marks, about BITS_PER_PREFIX bits each, and its log2 size."""
     log2 = 6
@@ -249,6 +274,7 @@ class Layout:
         self.entries = []
         self.prefix_bits = []
         self.key_slots = []
+        self.pair_keys = []
         self.dictionaries = []
 
     def add(self, name, flat):
@@ -258,7 +284,7 @@ class Layout:
                 raise ValueError(f'{name}: key longer than {MAX_KEY_CHARACTERS} characters')
             by_first.setdefault(ord(key[0]), []).append((key, value))
         prefixes = {key[:n] for key in flat for n in range(2, len(key) + 1)}
-        long_key_hashes = {key: key_hash(list(prefix_hashes(key))[-1]) for key in flat if len(key) > 1}
+        long_key_hashes = {key: key_hash(list(prefix_hashes(key))[-1]) for key in flat if len(key) > 2}
         marks = [list(prefix_hashes(prefix))[-1] for prefix in prefixes]
         log2, bits = bit_set(marks)
         pairs = {prefix for prefix in prefixes if len(prefix) == 2}
@@ -312,6 +338,9 @@ class Layout:
         slots = key_slots([(hash_value, slot_of[key]) for key, hash_value in long_key_hashes.items()])
         slots_at = len(self.key_slots)
         self.key_slots += slots
+        pair_places = pair_key_places([(key, value, slot_of[key]) for key, value in flat.items() if len(key) == 2])
+        pair_keys_table_at = len(self.pair_keys)
+        self.pair_keys += pair_places
         max_chars = max((len(k) for k in flat), default=0)
         key_lengths = 0
         for key in flat:
@@ -319,7 +348,8 @@ class Layout:
         self.dictionaries.append((name, max_chars, len(flat), lead_bytes, key_lengths, lane_at, cell_bits_at, len(self.prefix_bits), log2, heads_at,
                                   len(self.prefix_bits) + len(bits), pair_log2, slots_at, len(slots) - 1,
                                   len(self.prefix_bits) + len(bits) + len(pair_bits), triple_log2,
-                                  len(self.prefix_bits) + len(bits) + len(pair_bits) + len(triple_bits), pair_key_log2))
+                                  len(self.prefix_bits) + len(bits) + len(pair_bits) + len(triple_bits), pair_key_log2,
+                                  pair_keys_table_at, (len(pair_places) - 2) // 2 - 1))
         self.prefix_bits += bits + pair_bits + triple_bits + pair_key_bits
 
 
@@ -396,6 +426,7 @@ def source(layout, configurations):
     lines += int_array('entries', 'std::uint32_t', layout.entries)
     lines += int_array('prefixBits', 'std::uint64_t', layout.prefix_bits, 16)
     lines += int_array('keySlots', 'std::uint64_t', layout.key_slots, 16)
+    lines += int_array('pairKeys', 'std::uint64_t', layout.pair_keys, 16)
     lines += int_array('laneCells', 'std::uint32_t', layout.lane_cells)
     lines += int_array('cellBits', 'std::uint64_t', layout.cell_bits, 16)
     lines.append('constexpr int stageLists[] = {')
@@ -407,12 +438,13 @@ def source(layout, configurations):
     lines.append(f'const std::array<DictionaryView, {len(layout.dictionaries)}> dictionaries = {{{{')
     for number, (name, max_chars, count, lead_bytes, key_lengths, lane_at, cell_bits_at, bits_at, log2, heads_at, pairs_at,
                  pair_log2, slots_at, slots_mask, triples_at, triple_log2, pair_keys_at,
-                 pair_key_log2) in enumerate(layout.dictionaries):
+                 pair_key_log2, pair_table_at, pair_table_mask) in enumerate(layout.dictionaries):
         lines.append(f'    {{"{name}", top + {number * BLOCK_COUNT}, cells, heads + {heads_at}, entries, blob,'
                      f' prefixBits + {bits_at}, {log2}, prefixBits + {pairs_at}, {pair_log2},'
                      f' keySlots + {slots_at}, {slots_mask}, {max_chars}, {count},'
                      f' {{{", ".join(f"{w}u" for w in lead_bytes)}}}, {key_lengths}ull, laneCells + {lane_at},'
-                     f' cellBits + {cell_bits_at}, prefixBits + {triples_at}, {triple_log2}, prefixBits + {pair_keys_at}, {pair_key_log2}}},')
+                     f' cellBits + {cell_bits_at}, prefixBits + {triples_at}, {triple_log2}, prefixBits + {pair_keys_at}, {pair_key_log2},'
+                     f' pairKeys + {pair_table_at}, {pair_table_mask}}},')
     lines.append('}};')
     lines.append(f'const std::array<ConfigurationStages, {2 * len(configurations)}> configurationStages = {{{{')
     offset = 0

@@ -25,7 +25,15 @@
 // - prefixBits: a bit set over a hash of every prefix of two or more
 //   characters of every key: a walk extending a candidate character by
 //   character learns at once, mostly, that no key reaches further;
-// - keySlots: an open-addressing hash table of every key of two or more
+// - pairKeys: an open-addressing hash table of every key of two characters
+//   at the low bits of keyHash of its hash, probed linearly, at most half full,
+//   and one empty place more at its end: two numbers per place, the key (the
+//   two characters' packed bytes, the second's above bit 32) and its value
+//   (bit 63: the place is used; bit 62: the value's bytes are held here, in
+//   bits 0-55, its length in bits 56-58; otherwise the value's offset in the
+//   blob in bits 0-31 and its length in bits 32-39): a key of two characters,
+//   the most common match, is found and written with one look-up;
+// - keySlots: an open-addressing hash table of every key of three or more
 //   characters at the low bits of the key's hash, probed linearly, at most
 //   half full; a slot holds what the walk needs without another look-up: the
 //   key's offset in the blob (bits 0-31), its bytes (bits 32-39) and its
@@ -72,6 +80,10 @@ inline constexpr std::uint32_t maxHeads = (1u << 20) - 2;
 inline constexpr std::uint64_t keySlotKeyShift = 32;
 inline constexpr std::uint64_t keySlotValueShift = 40;
 inline constexpr std::size_t blobSpareBytes = 16;
+// The parts of a place in pairKeys (see above).
+inline constexpr std::uint64_t pairKeyUsed = std::uint64_t(1) << 63;
+inline constexpr std::uint64_t pairKeyValueHere = std::uint64_t(1) << 62;
+inline constexpr std::size_t pairKeyValueHereMost = 7;
 
 // The four bytes of a value packed first byte lowest, as in a cell: the value is the first of them.
 inline std::array<char, 4> packedBytes(std::uint64_t packed)
@@ -159,6 +171,8 @@ struct DictionaryView {
     std::uint32_t tripleBitsLog2 = 6;
     const std::uint64_t* pairKeyBits = nullptr;
     std::uint32_t pairKeyBitsLog2 = 6;
+    const std::uint64_t* pairKeys = nullptr;
+    std::uint32_t pairKeysMask = 0;  // place count - 1
 
     // The cell of the code point: 0 when no key starts with it.
     std::uint64_t cell(char32_t codePoint) const

@@ -268,6 +268,31 @@ struct LongerKey {
     std::string_view value;
 };
 
+static_assert(std::endian::native == std::endian::little, "a value held in pairKeys is read as bytes, lowest first");
+
+// The key of two characters at p, ends[1] and ends[2] bytes in, whose hash is state.
+inline Found pairKey(const DictionaryView& dictionary, const unsigned char* p, const std::size_t* ends,
+                     std::uint32_t state, LongerKey& found)
+{
+    const std::uint64_t wanted = packedCharacter(p, ends[1]) |
+                                 std::uint64_t(packedCharacter(p + ends[1], ends[2] - ends[1])) << 32;
+    for (std::uint32_t place = keyHash(state) & dictionary.pairKeysMask;; place = (place + 1) & dictionary.pairKeysMask) {
+        const std::uint64_t* const at = dictionary.pairKeys + 2 * place;
+        if (at[1] == 0) {
+            return Found::noKey;
+        }
+        if (at[0] == wanted) {
+            found.keyBytes = ends[2];
+            if ((at[1] & pairKeyValueHere) != 0) {
+                found.value = std::string_view(reinterpret_cast<const char*>(at + 1), (at[1] >> 56) & 7u);
+            } else {
+                found.value = std::string_view(dictionary.blob + static_cast<std::uint32_t>(at[1]), (at[1] >> 32) & 0xFFu);
+            }
+            return Found::match;
+        }
+    }
+}
+
 // The longest key of two or more characters that text starts with; its first character has
 // firstLength bytes. noKey: none, so the first character alone decides.
 // Mostly a few loads: the candidate grows one character at a time while the bit sets say some key
@@ -304,8 +329,8 @@ inline Found longestLongerKey(const DictionaryView& dictionary, std::string_view
     }
     // A look-up in the key table costs about what another bit set far from the cache would: one load.
     for (std::uint32_t n = reach; n >= 2; --n) {
-        if (n == 2 && !dictionary.mayHavePairKey(states[2])) {
-            break;
+        if (n == 2) {
+            return dictionary.mayHavePairKey(states[2]) ? pairKey(dictionary, p, ends, states[2], found) : Found::noKey;
         }
         const std::string_view wanted = text.substr(0, ends[n]);
         for (std::uint32_t slot = keyHash(states[n]) & dictionary.keySlotsMask;;

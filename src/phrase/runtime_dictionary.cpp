@@ -158,6 +158,12 @@ RuntimeDictionary::RuntimeDictionary(const DictionaryEntries& entries, std::stri
     std::vector<std::uint32_t> tripleHashes;
     std::vector<std::uint32_t> pairKeyHashes;
     std::vector<std::pair<std::uint32_t, std::uint64_t>> longKeys;  // hash, slot
+    struct PairKey {
+        std::uint32_t hash;
+        std::uint64_t key;
+        std::uint64_t held;
+    };
+    std::vector<PairKey> pairKeys;
     std::uint32_t entryNumber = 0;  // the entries are in this order
     for (const auto& [first, group] : byFirst) {
         for (const Entry& entry : group) {
@@ -177,8 +183,23 @@ RuntimeDictionary::RuntimeDictionary(const DictionaryEntries& entries, std::stri
                     tripleHashes.push_back(state);
                 }
             }
-            if (entry.characters > 1) {
-                const std::uint32_t offset = entries_[2 * entryNumber];
+            const std::uint32_t offset = entries_[2 * entryNumber];
+            if (entry.characters == 2) {
+                const std::size_t firstLength = sequenceLength(p[0]);
+                const std::uint64_t key = packedCharacter(p, firstLength) |
+                                          std::uint64_t(packedCharacter(p + firstLength, entry.key.size() - firstLength)) << 32;
+                std::uint64_t held = pairKeyUsed;
+                if (entry.value.size() <= pairKeyValueHereMost) {
+                    std::uint64_t bytes = 0;
+                    for (std::size_t i = entry.value.size(); i-- > 0;) {
+                        bytes = bytes << 8 | static_cast<unsigned char>(entry.value[i]);
+                    }
+                    held |= pairKeyValueHere | std::uint64_t(entry.value.size()) << 56 | bytes;
+                } else {
+                    held |= std::uint64_t(entry.value.size()) << 32 | (offset + entry.key.size());
+                }
+                pairKeys.push_back({keyHash(state), key, held});
+            } else if (entry.characters > 2) {
                 longKeys.emplace_back(keyHash(state), offset | std::uint64_t(entry.key.size()) << keySlotKeyShift |
                                                           std::uint64_t(entry.value.size()) << keySlotValueShift);
             }
@@ -200,6 +221,19 @@ RuntimeDictionary::RuntimeDictionary(const DictionaryEntries& entries, std::stri
             slot = (slot + 1) & (slotCount - 1);
         }
         keySlots_[slot] = held;
+    }
+    std::size_t pairPlaces = 2;
+    while (pairPlaces < 2 * pairKeys.size()) {
+        pairPlaces *= 2;
+    }
+    pairKeys_.assign(2 * pairPlaces + 2, 0);  // one empty place more: a value held here is read sixteen bytes at once
+    for (const PairKey& pairKey : pairKeys) {
+        std::size_t place = pairKey.hash & (pairPlaces - 1);
+        while (pairKeys_[2 * place + 1] != 0) {
+            place = (place + 1) & (pairPlaces - 1);
+        }
+        pairKeys_[2 * place] = pairKey.key;
+        pairKeys_[2 * place + 1] = pairKey.held;
     }
     for (char32_t operatorCharacter = 0x2FF0; operatorCharacter <= 0x2FFF; ++operatorCharacter) {
         cellOf[operatorCharacter] |= cellStopsLane;
@@ -231,7 +265,8 @@ RuntimeDictionary::RuntimeDictionary(const DictionaryEntries& entries, std::stri
                            prefixBits_.data(), log2, pairBits_.data(), pairLog2,
                            keySlots_.data(), static_cast<std::uint32_t>(slotCount - 1), longest,
                            static_cast<std::uint32_t>(entries_.size() / 2), leadBytes, keyLengths,
-                           laneCells_.data(), cellBits_.data(), tripleBits_.data(), tripleLog2, pairKeyBits_.data(), pairKeyLog2};
+                           laneCells_.data(), cellBits_.data(), tripleBits_.data(), tripleLog2, pairKeyBits_.data(), pairKeyLog2,
+                           pairKeys_.data(), static_cast<std::uint32_t>(pairPlaces - 1)};
 }
 
 }  // namespace harvela::phrase

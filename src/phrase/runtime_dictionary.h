@@ -45,6 +45,7 @@ private:
     std::vector<std::uint64_t> tripleBits_;
     std::vector<std::uint64_t> pairKeyBits_;
     std::vector<std::uint64_t> keySlots_;
+    std::vector<std::uint64_t> pairKeys_;
     std::vector<std::uint32_t> laneCells_;
     std::vector<std::uint64_t> cellBits_;
     DictionaryView view_;
