@@ -330,10 +330,13 @@ class Layout:
         lane_at = len(self.lane_cells)
         self.lane_cells += lane_cells(top)
         cell_bits_at = len(self.cell_bits)
-        words = [0] * (0x10000 // 64)
+        words = [0] * (2 * 0x10000 // 64)  # the cells that are not 0, then those that hold only CELL_HAS_LONGER
+        head_bits = (MAX_HEADS + 1) << CELL_HEAD_SHIFT
         for code_point, value in cells.items():
             if code_point < 0x10000 and value:
                 words[code_point // 64] |= 1 << (code_point % 64)
+                if (value & ~head_bits) == CELL_HAS_LONGER:
+                    words[0x10000 // 64 + code_point // 64] |= 1 << (code_point % 64)
         self.cell_bits += words
         slots = key_slots([(hash_value, slot_of[key]) for key, hash_value in long_key_hashes.items()])
         slots_at = len(self.key_slots)

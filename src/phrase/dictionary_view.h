@@ -48,8 +48,9 @@
 //   keys of two characters: most pairs that start a key start no longer one
 //   where they stand, and are no key themselves; both stay in the cache;
 // - cellBits: per code point of the Basic Multilingual Plane, whether its
-//   cell is not 0 (8 KB): a walk over a dictionary that few characters start
-//   passes over the others without loading their cells;
+//   cell is not 0, and after them (8 KB further) whether its cell holds only
+//   that longer keys start with it: a walk over a dictionary that few
+//   characters start passes over the others without loading their cells;
 // - laneCells: per first two bytes of a three-byte character, taken as
 //   (first & 0x0F) | (second & 0x3F) << 8 (so most places are unused), where
 //   in cells the 64 cells of the characters that start with them begin: the
@@ -84,6 +85,8 @@ inline constexpr std::size_t blobSpareBytes = 16;
 inline constexpr std::uint64_t pairKeyUsed = std::uint64_t(1) << 63;
 inline constexpr std::uint64_t pairKeyValueHere = std::uint64_t(1) << 62;
 inline constexpr std::size_t pairKeyValueHereMost = 7;
+// Where in cellBits the second set begins: whether a cell holds only cellHasLonger (and its head).
+inline constexpr std::size_t onlyLongerBitsAt = 0x10000 / 64;
 
 // The four bytes of a value packed first byte lowest, as in a cell: the value is the first of them.
 inline std::array<char, 4> packedBytes(std::uint64_t packed)

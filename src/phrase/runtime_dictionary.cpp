@@ -246,10 +246,13 @@ RuntimeDictionary::RuntimeDictionary(const DictionaryEntries& entries, std::stri
         }
         cells_[std::size_t(leaf) * blockSize + first % blockSize] = cell;
     }
-    cellBits_.assign(0x10000 / 64, 0);
+    cellBits_.assign(2 * onlyLongerBitsAt, 0);
     for (const auto& [codePoint, cell] : cellOf) {
         if (codePoint < 0x10000 && cell != 0) {
             cellBits_[codePoint / 64] |= std::uint64_t(1) << (codePoint % 64);
+            if ((cell & ~(cellHeadMask << cellHeadShift)) == cellHasLonger) {
+                cellBits_[onlyLongerBitsAt + codePoint / 64] |= std::uint64_t(1) << (codePoint % 64);
+            }
         }
     }
     laneCells_.resize(laneCellCount);

@@ -112,6 +112,15 @@ void dump(const DictionaryView& dictionary)
             ++count;
         }
     }
+    for (char32_t c = 0; c < 0x10000; ++c) {
+        const std::uint64_t cell = dictionary.cell(c);
+        const bool withCell = ((dictionary.cellBits[c / 64] >> (c % 64)) & 1u) != 0;
+        const bool onlyLonger = ((dictionary.cellBits[onlyLongerBitsAt + c / 64] >> (c % 64)) & 1u) != 0;
+        if (withCell != (cell != 0) || onlyLonger != (cell != 0 && (cell & ~(cellHeadMask << cellHeadShift)) == cellHasLonger)) {
+            fail(dictionary, "", "the bit sets over the cells say otherwise than the cells");
+            break;
+        }
+    }
     for (char32_t c = 0x800; c < 0x10000; ++c) {
         const std::uint32_t bytes = (0xE0u | (c >> 12)) | (0x80u | ((c >> 6) & 0x3Fu)) << 8 | (0x80u | (c & 0x3Fu)) << 16;
         if (dictionary.cells[dictionary.laneCells[laneIndex(bytes)] + (c & 0x3Fu)] != dictionary.cell(c)) {
