@@ -39,10 +39,10 @@
 //   key's offset in the blob (bits 0-31), its bytes (bits 32-39) and its
 //   value's bytes (bits 40-47); 0: empty. The blob ends in sixteen spare
 //   bytes, so a short value can be copied sixteen bytes at once;
-// - pairBits: a bit set over a simpler hash of every key's first two
-//   characters only (of their UTF-8 bytes, as the walk has them), small enough
-//   to stay in the cache: at most positions it tells that no key longer than
-//   one character starts there;
+// - pairBits: a bit set over the hash of every key's first two characters
+//   (of their UTF-8 bytes, as the walk has them), small enough to stay in the
+//   cache: at most positions it tells that no key longer than one character
+//   starts there;
 // - tripleBits and pairKeyBits: small bit sets over the same hash extended to
 //   the first three characters of every key of three or more, and over the
 //   keys of two characters: most pairs that start a key start no longer one
@@ -124,7 +124,6 @@ inline ShortValue shortValue(std::uint64_t cell, const unsigned char* p, std::si
     return {packedCharacter(p, length) ^ static_cast<std::uint32_t>(cell),
             length + static_cast<std::size_t>(static_cast<std::int8_t>(cell >> cellValueLengthShift))};
 }
-
 
 // The hash of a prefix of two or more characters, from the characters' bytes packed as by
 // packedCharacter: the first character's bytes, extended one character at a time by pairHash. The

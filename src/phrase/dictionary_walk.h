@@ -489,8 +489,10 @@ const unsigned char* convertCharacters(const DictionaryView& dictionary, const u
 
 // Walks text with the dictionary: sink.unmatched(bytes) for each run of unmatched units, and
 // sink.matched(key, value) for each match, or sink.matchedShort(key, bytes, length) where the sink
-// has it and the value is at most four bytes, packed in bytes first byte lowest. textEnds: nothing follows text. Returns the bytes walked:
-// all of text when it ends, otherwise up to the first position where later text could change the outcome.
+// has it and the value is at most four bytes, packed in bytes first byte lowest. A sink with
+// directOutput(most) / directDone(end) also takes the lane's output straight into its buffer (see
+// convertCharacters). textEnds: nothing follows text. Returns the bytes walked: all of text when it
+// ends, otherwise up to the first position where later text could change the outcome.
 // stop: walk_detail::stopBytes(dictionary), worked out once for many walks.
 template <class Sink>
 std::size_t walkDictionary(const DictionaryView& dictionary, const walk_detail::StopBytes& stop, std::string_view text,
