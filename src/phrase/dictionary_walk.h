@@ -355,6 +355,8 @@ inline Found longestLongerKey(const DictionaryView& dictionary, std::string_view
 struct LaneStop {
     const unsigned char* p;
     char* out;
+    std::uint64_t cell = 0;  // p's cell, when the lane stopped because of it
+    bool atCell = false;
 };
 
 // The lane's inner loop: converts three-byte characters from p (one of them, at most last) while their
@@ -390,13 +392,14 @@ inline LaneStop runLane(const DictionaryView& dictionary, const unsigned char* p
         const std::uint64_t pair = pairBits[bit / 64] >> (bit % 64);
         // cellHasLonger with a pair that may start a key, or cellStopsLane.
         if ((cell & (pair << 63 | cellStopsLane)) != 0) {
-            break;
+            return {p, out, cell, true};
         }
         if ((nextBytes & 0xF0u) != 0xE0u) {
             // The next character has another length, and its pair bit said nothing.
-            if ((cell & cellHasLonger) == 0) {
-                write(bytes, cell);
+            if ((cell & cellHasLonger) != 0) {
+                return {p, out, cell, true};
             }
+            write(bytes, cell);
             break;
         }
         write(bytes, cell);
@@ -431,8 +434,7 @@ const unsigned char* convertCharacters(const DictionaryView& dictionary, const u
         if (at.p > last || (at.p[0] & 0xF0u) != 0xE0u) {
             break;
         }
-        const std::uint32_t c = decodeAt(at.p);
-        const std::uint64_t cell = dictionary.cell(c);
+        const std::uint64_t cell = at.atCell ? at.cell : dictionary.cell(decodeAt(at.p));
         if ((cell & cellStopsLane) != 0) {
             break;
         }
