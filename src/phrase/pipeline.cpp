@@ -14,11 +14,26 @@ namespace {
 // value is a fixed four-byte copy.
 class Produced {
 public:
-    std::string_view view() const { return {bytes_.data(), size_}; }
-    bool empty() const { return size_ == 0; }
-    void clear() { size_ = 0; }
+    std::string_view view() const { return borrowed_.empty() ? std::string_view(bytes_.data(), size_) : borrowed_; }
+    bool empty() const { return size_ == 0 && borrowed_.empty(); }
+    void clear()
+    {
+        size_ = 0;
+        borrowed_ = {};
+    }
+    // Text that is handed on as it is: while nothing else has been produced, only a view of it is
+    // kept (most pieces of a normalization change nothing), so it must stay until it is passed on.
+    void appendUnchanged(std::string_view text)
+    {
+        if (size_ == 0 && (borrowed_.empty() || borrowed_.data() + borrowed_.size() == text.data())) {
+            borrowed_ = std::string_view(borrowed_.empty() ? text.data() : borrowed_.data(), borrowed_.size() + text.size());
+            return;
+        }
+        append(text);
+    }
     void append(std::string_view text)
     {
+        keepBorrowed();
         const std::size_t n = text.size();
         makeRoom(std::max<std::size_t>(n, 16));
         char* to = bytes_.data() + size_;
@@ -42,6 +57,7 @@ public:
     // Room for at most more bytes written straight after the end; direct(end) then takes them.
     char* space(std::size_t more)
     {
+        keepBorrowed();
         makeRoom(more);
         return bytes_.data() + size_;
     }
@@ -49,12 +65,22 @@ public:
     // Appends the first length (at most four) bytes of packed, first byte lowest.
     void appendShort(std::uint32_t packed, std::size_t length)
     {
+        keepBorrowed();
         makeRoom(4);
         std::memcpy(bytes_.data() + size_, packedBytes(packed).data(), 4);
         size_ += length;
     }
 
 private:
+    // Copies the text only viewed so far, before anything is added after it.
+    void keepBorrowed()
+    {
+        if (!borrowed_.empty()) {
+            const std::string_view text = borrowed_;
+            borrowed_ = {};
+            append(text);
+        }
+    }
     void makeRoom(std::size_t more)
     {
         if (bytes_.size() - size_ < more) {
@@ -63,6 +89,7 @@ private:
     }
     std::string bytes_;
     std::size_t size_ = 0;
+    std::string_view borrowed_;  // when not empty, what was produced (and size_ is 0)
 };
 
 // Walks its input with one dictionary and hands what it decided to the next receiver: the values of
@@ -92,10 +119,10 @@ public:
             }
             held_.append(text.substr(0, take));
             const std::size_t walked = walk(held_, false);
+            pass();  // before the held text changes: what was decided may still lie in it
             if (walked < heldSize) {  // the new text was too short
                 held_.erase(0, walked);
                 held_.append(text.substr(take));
-                pass();
                 return;
             }
             text.remove_prefix(walked - heldSize);
@@ -121,19 +148,19 @@ public:
     void endSegment() override
     {
         walk(held_, true);
-        held_.clear();
         if (role_ != Role::convert) {
             closeSegment();
         } else {
             pass();
             next_.endSegment();
         }
+        held_.clear();  // only now: what was decided may have lain in it
     }
 
 private:
     struct ConvertSink {
         Produced& out;
-        void unmatched(std::string_view text) { out.append(text); }
+        void unmatched(std::string_view text) { out.appendUnchanged(text); }
         void matched(std::string_view, std::string_view value) { out.append(value); }
         void matchedShort(std::string_view, std::uint32_t packed, std::size_t length) { out.appendShort(packed, length); }
         static constexpr bool writesLongerKeysDirectly = true;
