@@ -459,7 +459,8 @@ const unsigned char* convertCharacters(const DictionaryView& dictionary, const u
                     break;  // more than the room kept: the general walk takes it
                 }
                 if (key.value.size() <= 16) {
-                    std::memcpy(at.out, key.value.data(), 16);  // the blob has sixteen bytes to spare at its end
+                    // The blob and the table of two-character keys end in sixteen spare bytes.
+                    std::memcpy(at.out, key.value.data(), 16);
                 } else {
                     std::memcpy(at.out, key.value.data(), key.value.size());
                 }
