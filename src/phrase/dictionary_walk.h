@@ -297,8 +297,9 @@ inline Found pairKey(const DictionaryView& dictionary, const unsigned char* p, c
 // firstLength bytes. noKey: none, so the first character alone decides.
 // Mostly a few loads: the candidate grows one character at a time while the bit sets say some key
 // may still start with it, then each length is looked up once, from the longest down.
-inline Found longestLongerKey(const DictionaryView& dictionary, std::string_view text, std::size_t firstLength,
-                              bool textEnds, LongerKey& found)
+// Always inlined: most calls end at the first or second set, and a call would cost more than that.
+__attribute__((always_inline)) inline Found longestLongerKey(const DictionaryView& dictionary, std::string_view text,
+                                                             std::size_t firstLength, bool textEnds, LongerKey& found)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     std::uint32_t reach = 1;  // characters some key may span
@@ -438,18 +439,10 @@ const unsigned char* convertCharacters(const DictionaryView& dictionary, const u
         if ((cell & cellStopsLane) != 0) {
             break;
         }
-        // Most pairs that start some key start none here: two small bit sets tell so, when three
-        // three-byte characters are there to look at.
-        Found found = Found::noKey;
         LongerKey key;
-        const bool threeCharacters = end - at.p >= 9 && (at.p[3] & 0xF0u) == 0xE0u && (at.p[6] & 0xF0u) == 0xE0u;
-        const std::uint32_t pairState = threeCharacters ? pairHash(packedCharacter(at.p, 3), packedCharacter(at.p + 3, 3)) : 0;
-        if (!threeCharacters || dictionary.mayHavePairKey(pairState) ||
-            dictionary.mayHaveTriple(pairHash(pairState, packedCharacter(at.p + 6, 3)))) {
-            found = longestLongerKey(
-                dictionary, std::string_view(reinterpret_cast<const char*>(at.p), static_cast<std::size_t>(end - at.p)), 3,
-                textEnds, key);
-        }
+        const Found found = longestLongerKey(
+            dictionary, std::string_view(reinterpret_cast<const char*>(at.p), static_cast<std::size_t>(end - at.p)), 3,
+            textEnds, key);
         if (found == Found::needMoreText) {
             break;
         }
@@ -507,9 +500,6 @@ std::size_t walkDictionary(const DictionaryView& dictionary, const walk_detail::
     const bool skipAllAscii = !dictionary.anyAsciiStarts();
     const auto* run = start;  // the start of the current run of unmatched units
     const auto* p = start;
-    // The character after a position whose pair was checked, decoded then: most often the walk's next position.
-    const unsigned char* decodedAt = nullptr;
-    char32_t decoded = 0;
     const auto flushRun = [&] {
         if (p != run) {
             sink.unmatched(std::string_view(reinterpret_cast<const char*>(run), static_cast<std::size_t>(p - run)));
@@ -562,20 +552,13 @@ std::size_t walkDictionary(const DictionaryView& dictionary, const walk_detail::
             p += length;
             continue;
         }
-        const char32_t c = p == decodedAt ? decoded : decodeAt(p);
+        const char32_t c = decodeAt(p);
         const std::uint64_t cell = dictionary.cell(c);
         const std::string_view rest(reinterpret_cast<const char*>(p), static_cast<std::size_t>(end - p));
         if (cell != 0) {
-            // Most positions are decided by the cell alone: only a one-character key, or no key whose
-            // first two characters are these. The rest need the search.
-            bool mayBeLonger = (cell & cellHasLonger) != 0;
-            if (mayBeLonger && p + length < end) {
-                decodedAt = p + length;
-                decoded = decodeAt(decodedAt);
-                mayBeLonger = dictionary.mayHavePair(packedCharacter(p, length),
-                                                     packedCharacter(decodedAt, sequenceLength(*decodedAt)));
-            }
-            if (mayBeLonger) {
+            // Most positions are decided by the cell alone: only a one-character key. Where longer keys
+            // start with the character, the search mostly ends at the pair bit.
+            if ((cell & cellHasLonger) != 0) {
                 LongerKey key;
                 const Found found = longestLongerKey(dictionary, rest, length, textEnds, key);
                 if (found == Found::needMoreText) {
