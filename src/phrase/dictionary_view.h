@@ -130,10 +130,15 @@ inline ShortValue shortValue(std::uint64_t cell, const unsigned char* p, std::si
 // first two characters' hash places them in the pair set, the first three's in the triple set, and
 // every prefix's in the prefix set. Cheap, as the walk takes the first at most characters. The same
 // formula as tools/phrase_tables.py.
-inline constexpr std::uint64_t pairHashFactor = 0x9E3779B97F4A7C15u;
+// The hash is the top half of this product; the walk's lane takes a bit set's index from its top
+// bits straight.
+constexpr std::uint64_t pairProduct(std::uint32_t state, std::uint32_t nextBytes)
+{
+    return (std::uint64_t(state) << 32 | nextBytes) * 0x9E3779B97F4A7C15u;
+}
 constexpr std::uint32_t pairHash(std::uint32_t state, std::uint32_t nextBytes)
 {
-    return static_cast<std::uint32_t>(((std::uint64_t(state) << 32 | nextBytes) * pairHashFactor) >> 32);
+    return static_cast<std::uint32_t>(pairProduct(state, nextBytes) >> 32);
 }
 
 // The index in laneCells of a three-byte character's first two bytes (packed, first byte lowest):

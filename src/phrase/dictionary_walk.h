@@ -270,19 +270,19 @@ struct LongerKey {
 
 static_assert(std::endian::native == std::endian::little, "a value held in pairKeys is read as bytes, lowest first");
 
-// The key of two characters at p, ends[1] and ends[2] bytes in, whose hash is state.
-inline Found pairKey(const DictionaryView& dictionary, const unsigned char* p, const std::size_t* ends,
-                     std::uint32_t state, LongerKey& found)
+// The key of two characters whose bytes are packed (first, second) and whose hash is state; keyBytes:
+// both characters' bytes.
+inline Found pairKey(const DictionaryView& dictionary, std::uint32_t first, std::uint32_t second,
+                     std::size_t keyBytes, std::uint32_t state, LongerKey& found)
 {
-    const std::uint64_t wanted = packedCharacter(p, ends[1]) |
-                                 std::uint64_t(packedCharacter(p + ends[1], ends[2] - ends[1])) << 32;
+    const std::uint64_t wanted = first | std::uint64_t(second) << 32;
     for (std::uint32_t place = keyHash(state) & dictionary.pairKeysMask;; place = (place + 1) & dictionary.pairKeysMask) {
         const std::uint64_t* const at = dictionary.pairKeys + 2 * place;
         if (at[1] == 0) {
             return Found::noKey;
         }
         if (at[0] == wanted) {
-            found.keyBytes = ends[2];
+            found.keyBytes = keyBytes;
             if ((at[1] & pairKeyValueHere) != 0) {
                 found.value = std::string_view(reinterpret_cast<const char*>(at + 1), (at[1] >> 56) & 7u);
             } else {
@@ -306,7 +306,9 @@ __attribute__((always_inline)) inline Found longestLongerKey(const DictionaryVie
     std::size_t ends[maxKeyCharacters + 1];
     std::uint32_t states[maxKeyCharacters + 1];
     ends[1] = firstLength;
-    std::uint32_t state = packedCharacter(p, firstLength);
+    const std::uint32_t first = packedCharacter(p, firstLength);
+    std::uint32_t second = 0;
+    std::uint32_t state = first;
     while (reach < dictionary.maxKeyCharacters) {
         if (ends[reach] >= text.size()) {
             if (!textEnds) {
@@ -316,7 +318,9 @@ __attribute__((always_inline)) inline Found longestLongerKey(const DictionaryVie
         }
         const unsigned char* next = p + ends[reach];
         const std::size_t nextLength = sequenceLength(*next);
-        state = pairHash(state, packedCharacter(next, nextLength));
+        const std::uint32_t nextBytes = packedCharacter(next, nextLength);
+        second = reach == 1 ? nextBytes : second;
+        state = pairHash(state, nextBytes);
         // The first two and three characters in small sets, which mostly stay in the cache.
         const bool mayHave = reach == 1   ? dictionary.mayStartWithPair(state)
                              : reach == 2 ? dictionary.mayHaveTriple(state)
@@ -331,7 +335,8 @@ __attribute__((always_inline)) inline Found longestLongerKey(const DictionaryVie
     // A look-up in the key table costs about what another bit set far from the cache would: one load.
     for (std::uint32_t n = reach; n >= 2; --n) {
         if (n == 2) {
-            return dictionary.mayHavePairKey(states[2]) ? pairKey(dictionary, p, ends, states[2], found) : Found::noKey;
+            return dictionary.mayHavePairKey(states[2]) ? pairKey(dictionary, first, second, ends[2], states[2], found)
+                                                        : Found::noKey;
         }
         const std::string_view wanted = text.substr(0, ends[n]);
         for (std::uint32_t slot = keyHash(states[n]) & dictionary.keySlotsMask;;
@@ -389,7 +394,7 @@ inline LaneStop runLane(const DictionaryView& dictionary, const unsigned char* p
         std::memcpy(&nextBytes, p + 3, 4);
         nextBytes &= 0xFFFFFFu;
         const std::uint64_t cell = cells[laneCells[laneIndex(bytes)] + ((bytes >> 16) & 0x3Fu)];
-        const auto bit = static_cast<std::uint32_t>(((std::uint64_t(bytes) << 32 | nextBytes) * pairHashFactor) >> pairShift);
+        const auto bit = static_cast<std::uint32_t>(pairProduct(bytes, nextBytes) >> pairShift);
         const std::uint64_t pair = pairBits[bit / 64] >> (bit % 64);
         // cellHasLonger with a pair that may start a key, or cellStopsLane.
         if ((cell & (pair << 63 | cellStopsLane)) != 0) {
