@@ -16,8 +16,8 @@ is the group's choice at any position:
   member decide.
 
 A flat dictionary is laid out for a walk over UTF-8 text:
-- the set of first bytes of keys lets the walk pass over most characters
-  without decoding them;
+- the set of first bytes of keys (and of the description operators) lets
+  the walk pass over most characters without decoding them;
 - a two-level table over code points (256-code-point leaves, identical
   leaves kept once) gives a cell per character: what the character becomes
   when it is decided alone (its one-character key's value when it has at
@@ -295,6 +295,8 @@ class Layout:
         cells = {}
         slot_of = {}
         lead_bytes = [0, 0, 0, 0]
+        operator_lead = chr(DESCRIPTION_OPERATORS[0]).encode('utf-8')[0]  # the walk stops there too
+        lead_bytes[operator_lead // 64] |= 1 << (operator_lead % 64)
         heads_at = len(self.heads)
         for first in sorted(by_first):
             keys = sorted(by_first[first], key=lambda kv: (-len(kv[0]), kv[0].encode('utf-8')))

@@ -170,7 +170,7 @@ struct DictionaryView {
     std::uint32_t keySlotsMask = 0;  // slot count - 1
     std::uint32_t maxKeyCharacters = 0;
     std::uint32_t entryCount = 0;
-    std::array<std::uint64_t, 4> leadBytes{};  // bit b: some key's first byte is b
+    std::array<std::uint64_t, 4> leadBytes{};  // bit b: some key, or a description operator, starts with byte b
     std::uint64_t keyLengths = 0;              // bit n-1: some key has n characters
     const std::uint32_t* laneCells = nullptr;
     const std::uint64_t* cellBits = nullptr;
@@ -217,6 +217,7 @@ struct DictionaryView {
         const std::uint32_t bit = state >> (32 - prefixBitsLog2);
         return (prefixBits[bit / 64] >> (bit % 64)) & 1u;
     }
+    // Whether a key or a description operator may start with the byte.
     bool mayStartKey(unsigned char lead) const { return (leadBytes[lead / 64] >> (lead % 64)) & 1u; }
     bool anyAsciiStarts() const { return (leadBytes[0] | leadBytes[1]) != 0; }
 

@@ -58,7 +58,7 @@ inline const unsigned char* skipAscii(const unsigned char* p, const unsigned cha
     return p;
 }
 
-// The bytes where a walk must stop (the non-ASCII lead bytes of keys, and E2 of the description
+// The bytes where a walk must stop (the non-ASCII lead bytes of keys and of the description
 // operators) when there are at most three and no key starts with an ASCII character: then the walk
 // passes over everything between them without looking at each character. Such bytes never follow
 // another byte of the same character, so each one found starts a character; one whose next byte
@@ -77,7 +77,8 @@ struct StopBytes {
     unsigned char highest[3] = {0, 0, 0};
 };
 
-// The second bytes of the characters with the lead byte that start a key, or an operator.
+// The second bytes of the characters with the lead byte that start a key, or are an operator: those
+// whose cells are not empty.
 inline std::uint64_t secondBytes(const DictionaryView& dictionary, unsigned char lead)
 {
     const std::uint32_t bits = lead >= 0xF0 ? 3 : 2;  // of the code point's payload below the second byte
@@ -102,9 +103,6 @@ inline std::uint64_t secondBytes(const DictionaryView& dictionary, unsigned char
             }
         }
     }
-    if (lead == 0xE2) {
-        seconds |= std::uint64_t(1) << ((0x2FF0u >> 6) & 0x3Fu);  // U+2FF0-U+2FFF: E2 BF
-    }
     return seconds;
 }
 
@@ -122,9 +120,9 @@ inline StopBytes stopBytes(const DictionaryView& dictionary)
     if (dictionary.anyAsciiStarts()) {
         return stop;
     }
-    int count = 1;  // E2 is always there
+    int count = 0;  // E2, where the description operators are, is always among them
     for (unsigned lead = 0xC2; lead < 0xF5; ++lead) {
-        if (lead != 0xE2 && dictionary.mayStartKey(static_cast<unsigned char>(lead))) {
+        if (dictionary.mayStartKey(static_cast<unsigned char>(lead))) {
             if (count == 3) {
                 return stop;
             }
@@ -553,7 +551,7 @@ std::size_t walkDictionary(const DictionaryView& dictionary, const walk_detail::
             }
         }
         const std::size_t length = sequenceLength(lead);
-        if (!dictionary.mayStartKey(lead) && lead != 0xE2) {  // E2: description operators start so
+        if (!dictionary.mayStartKey(lead)) {
             p += length;
             continue;
         }

@@ -110,6 +110,7 @@ RuntimeDictionary::RuntimeDictionary(const DictionaryEntries& entries, std::stri
     }
     std::unordered_map<char32_t, std::uint64_t> cellOf;
     std::array<std::uint64_t, 4> leadBytes{};
+    leadBytes[0xE2 / 64] |= std::uint64_t(1) << (0xE2 % 64);  // of the description operators: the walk stops there too
     std::uint64_t keyLengths = 0;
     for (auto& [first, group] : byFirst) {
         std::sort(group.begin(), group.end(), [](const Entry& a, const Entry& b) {
