@@ -52,6 +52,13 @@ std::string convert(const FixturePlan& fixture, std::string_view text)
     return convertWhole(converter, text).value_or("<invalid>");
 }
 
+// The UTF-8 bytes of a code point from U+0800 to U+FFFF.
+std::string threeByteCharacter(char32_t codePoint)
+{
+    return {static_cast<char>(0xE0 | (codePoint >> 12)), static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)),
+            static_cast<char>(0x80 | (codePoint & 0x3F))};
+}
+
 // The same text with each ASCII letter and digit made a three-byte character of its own: the walk
 // takes most Chinese text another way than ASCII, so each fixture runs both ways. The characters
 // have eight lead bytes, as Chinese text does: a dictionary whose keys start with only a few is
@@ -65,10 +72,7 @@ std::string inThreeBytes(std::string_view text)
             out.push_back(c);
             continue;
         }
-        const char32_t codePoint = 0x4000 + (static_cast<unsigned char>(c) % 8) * 0x1000 + static_cast<unsigned char>(c);
-        out.push_back(static_cast<char>(0xE0 | (codePoint >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
+        out += threeByteCharacter(0x4000 + (static_cast<unsigned char>(c) % 8) * 0x1000 + static_cast<unsigned char>(c));
     }
     return out;
 }
@@ -248,9 +252,7 @@ TEST(PhraseRulesTest, RandomTextsAgainstThePlainWalk)
         PhraseConverter sparse = PhraseConverter::withDictionary(entries);
         DictionaryEntries denser = entries;
         for (char32_t c = 0x7000; c < 0x8000; ++c) {  // none of them in the texts
-            const char bytes[] = {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
-                                  static_cast<char>(0x80 | (c & 0x3F))};
-            denser.emplace_back(std::string(bytes, 3), "x");
+            denser.emplace_back(threeByteCharacter(c), "x");
         }
         PhraseConverter dense = PhraseConverter::withDictionary(denser);
         for (int textNumber = 0; textNumber < 50; ++textNumber) {
