@@ -20,8 +20,8 @@
 #include "phrase/utf8_validator.h"
 
 #include <algorithm>
-#include <bit>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 #include <string_view>
@@ -169,7 +169,7 @@ inline const unsigned char* skipQuietCharacters(const DictionaryView& dictionary
         p += 3;
     }
     if (end - p == 3 && (p[0] & 0xF0u) == 0xE0u) {
-        const std::uint32_t c = ((p[0] & 0x0Fu) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu);
+        const char32_t c = decodeAt(p);
         if (((bits[c / 64] >> (c % 64)) & 1u) == 0) {
             p += 3;
         }
