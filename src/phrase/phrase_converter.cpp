@@ -74,7 +74,7 @@ std::optional<std::uint64_t> PhraseConverter::finish(std::string& out)
 
 void PhraseConverter::reset()
 {
-    pipeline_ = std::make_unique<Pipeline>(*plan_);
+    pipeline_->reset();
 }
 
 std::optional<std::string> convertWhole(PhraseConverter& converter, std::string_view utf8)

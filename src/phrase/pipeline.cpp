@@ -133,6 +133,14 @@ public:
         pass();
     }
 
+    void reset() override
+    {
+        held_.clear();
+        produced_.clear();
+        segmentOpen_ = false;
+        openPartPassed_ = false;
+    }
+
     void putSegment(std::string_view text) override
     {
         if (role_ != Role::convert || !held_.empty()) {
@@ -329,6 +337,14 @@ std::optional<std::uint64_t> Pipeline::feed(std::string_view utf8, std::string& 
 {
     output_->out = &out;
     return validator_.feed(utf8, [this](std::string_view text) { first_->put(text); });
+}
+
+void Pipeline::reset()
+{
+    validator_.reset();
+    for (const std::unique_ptr<Receiver>& stage : stages_) {
+        stage->reset();
+    }
 }
 
 std::optional<std::uint64_t> Pipeline::finish(std::string& out)

@@ -29,6 +29,7 @@ public:
     virtual ~Receiver() = default;
     virtual void put(std::string_view text) = 0;
     virtual void endSegment() = 0;  // the end of a segment or, for the first stage, of the text
+    virtual void reset() {}         // forgets all input: as new
     // A whole segment: the same as put(text) then endSegment(), in one step (most segments are short).
     virtual void putSegment(std::string_view text)
     {
@@ -46,6 +47,8 @@ public:
 
     std::optional<std::uint64_t> feed(std::string_view utf8, std::string& out);
     std::optional<std::uint64_t> finish(std::string& out);
+    // As new: for the next text, without building the stages again.
+    void reset();
 
 private:
     class Output;
