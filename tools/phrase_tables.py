@@ -122,46 +122,35 @@ def cell(head_number, first, keys):
     return value
 
 
-def key_slots(hashed_keys):
-    """The open-addressing table of (hash, slot) pairs: each slot at the hash's low bits, or the next free one.
+def open_addressing_table(items, width, spare_places=0):
+    """A hash table at most half full, probed linearly, of width numbers per place, and its place count.
 
-    A slot is the key's offset in the blob | its bytes << 32 | its value's bytes << 40, never 0.
+    items: (hash, numbers) pairs; each goes at its hash's low bits, or the next free place. A place is
+    free while its last number is 0, which no item's is. spare_places empty places follow the table.
     """
     size = 2
-    while size < 2 * len(hashed_keys):
+    while size < 2 * len(items):
         size *= 2
-    slots = [0] * size
-    for hash_value, held in hashed_keys:
-        slot = hash_value & (size - 1)
-        while slots[slot]:
-            slot = (slot + 1) & (size - 1)
-        slots[slot] = held
-    return slots
-
-
-def pair_key_places(keys):
-    """The table of keys of two characters: (key, value) per place, at most half full, one empty place more at its end.
-
-    keys: (key, value, slot) triples, slot as in key_slots (the key's offset in the blob and sizes).
-    """
-    size = 2
-    while size < 2 * len(keys):
-        size *= 2
-    places = [0] * (2 * size + 2)
-    for key, value, slot in keys:
-        packed_key = packed(key[0]) | packed(key[1]) << 32
-        value_bytes = value.encode('utf-8')
-        if len(value_bytes) <= 7:
-            held = 1 << 63 | 1 << 62 | len(value_bytes) << 56 | int.from_bytes(value_bytes, 'little')
-        else:
-            key_bytes = len(key.encode('utf-8'))
-            held = 1 << 63 | len(value_bytes) << 32 | ((slot & 0xFFFFFFFF) + key_bytes)
-        place = key_hash(pair_hash(key[0], key[1])) & (size - 1)
-        while places[2 * place + 1]:
+    table = [0] * (width * (size + spare_places))
+    for hash_value, numbers in items:
+        place = hash_value & (size - 1)
+        while table[width * place + width - 1]:
             place = (place + 1) & (size - 1)
-        places[2 * place] = packed_key
-        places[2 * place + 1] = held
-    return places
+        table[width * place:width * place + width] = numbers
+    return table, size
+
+
+def pair_key_place(key, value, slot):
+    """A key of two characters and its value as a place of pairKeys (see phrase/dictionary_view.h).
+
+    slot as in keySlots: the key's offset in the blob and sizes.
+    """
+    value_bytes = value.encode('utf-8')
+    if len(value_bytes) <= 7:
+        held = 1 << 63 | 1 << 62 | len(value_bytes) << 56 | int.from_bytes(value_bytes, 'little')
+    else:
+        held = 1 << 63 | len(value_bytes) << 32 | ((slot & 0xFFFFFFFF) + len(key.encode('utf-8')))
+    return [packed(key[0]) | packed(key[1]) << 32, held]
 
 
 def bit_set(marks):
@@ -340,10 +329,15 @@ class Layout:
                 if (value & ~head_bits) == CELL_HAS_LONGER:
                     words[0x10000 // 64 + code_point // 64] |= 1 << (code_point % 64)
         self.cell_bits += words
-        slots = key_slots([(hash_value, slot_of[key]) for key, hash_value in long_key_hashes.items()])
+        # A slot is the key's offset in the blob | its bytes << 32 | its value's bytes << 40, never 0.
+        slots, slot_count = open_addressing_table(
+            [(hash_value, [slot_of[key]]) for key, hash_value in long_key_hashes.items()], 1)
         slots_at = len(self.key_slots)
         self.key_slots += slots
-        pair_places = pair_key_places([(key, value, slot_of[key]) for key, value in flat.items() if len(key) == 2])
+        # One empty place more: a value held in a place is read sixteen bytes at once.
+        pair_places, pair_place_count = open_addressing_table(
+            [(key_hash(pair_hash(key[0], key[1])), pair_key_place(key, value, slot_of[key]))
+             for key, value in flat.items() if len(key) == 2], 2, spare_places=1)
         pair_keys_table_at = len(self.pair_keys)
         self.pair_keys += pair_places
         max_chars = max((len(k) for k in flat), default=0)
@@ -351,10 +345,10 @@ class Layout:
         for key in flat:
             key_lengths |= 1 << (len(key) - 1)
         self.dictionaries.append((name, max_chars, len(flat), lead_bytes, key_lengths, lane_at, cell_bits_at, len(self.prefix_bits), log2, heads_at,
-                                  len(self.prefix_bits) + len(bits), pair_log2, slots_at, len(slots) - 1,
+                                  len(self.prefix_bits) + len(bits), pair_log2, slots_at, slot_count - 1,
                                   len(self.prefix_bits) + len(bits) + len(pair_bits), triple_log2,
                                   len(self.prefix_bits) + len(bits) + len(pair_bits) + len(triple_bits), pair_key_log2,
-                                  pair_keys_table_at, (len(pair_places) - 2) // 2 - 1))
+                                  pair_keys_table_at, pair_place_count - 1))
         self.prefix_bits += bits + pair_bits + triple_bits + pair_key_bits
 
 

@@ -4,6 +4,7 @@
 #include "phrase/utf8_validator.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <stdexcept>
 #include <string_view>
@@ -38,6 +39,28 @@ std::uint32_t fillBitSet(std::vector<std::uint32_t> hashes, std::vector<std::uin
         bits[bit / 64] |= std::uint64_t(1) << (bit % 64);
     }
     return log2;
+}
+
+// A hash table at most half full, probed linearly, of Width numbers per place, with sparePlaces empty
+// places after it; returns its place count. Each item goes at its hash's low bits, or the next free
+// place; a place is free while its last number is 0, which no item's is.
+template <std::size_t Width>
+std::size_t fillOpenAddressingTable(const std::vector<std::pair<std::uint32_t, std::array<std::uint64_t, Width>>>& items,
+                                    std::size_t sparePlaces, std::vector<std::uint64_t>& table)
+{
+    std::size_t places = 2;
+    while (places < 2 * items.size()) {
+        places *= 2;
+    }
+    table.assign(Width * (places + sparePlaces), 0);
+    for (const auto& [hash, numbers] : items) {
+        std::size_t place = hash & (places - 1);
+        while (table[Width * place + Width - 1] != 0) {
+            place = (place + 1) & (places - 1);
+        }
+        std::copy(numbers.begin(), numbers.end(), table.begin() + static_cast<std::ptrdiff_t>(Width * place));
+    }
+    return places;
 }
 
 }  // namespace
@@ -153,18 +176,14 @@ RuntimeDictionary::RuntimeDictionary(const DictionaryEntries& entries, std::stri
         heads_.insert(heads_.end(), {firstEntry, static_cast<std::uint32_t>(group.size()),
                                      static_cast<std::uint32_t>(lengths), static_cast<std::uint32_t>(lengths >> 32)});
     }
-    // Every prefix of two or more characters and every such key, in a bit set of about sixteen bits each.
+    // The hashes of every prefix of two or more characters, of every key's first two and first three
+    // characters and of the keys of two characters, for the bit sets; the places of the two key tables.
     std::vector<std::uint32_t> prefixHashes;
     std::vector<std::uint32_t> pairHashes;
     std::vector<std::uint32_t> tripleHashes;
     std::vector<std::uint32_t> pairKeyHashes;
-    std::vector<std::pair<std::uint32_t, std::uint64_t>> longKeys;  // hash, slot
-    struct PairKey {
-        std::uint32_t hash;
-        std::uint64_t key;
-        std::uint64_t held;
-    };
-    std::vector<PairKey> pairKeys;
+    std::vector<std::pair<std::uint32_t, std::array<std::uint64_t, 1>>> longKeys;  // hash, slot
+    std::vector<std::pair<std::uint32_t, std::array<std::uint64_t, 2>>> pairKeys;  // hash, key and value
     std::uint32_t entryNumber = 0;  // the entries are in this order
     for (const auto& [first, group] : byFirst) {
         for (const Entry& entry : group) {
@@ -199,10 +218,10 @@ RuntimeDictionary::RuntimeDictionary(const DictionaryEntries& entries, std::stri
                 } else {
                     held |= std::uint64_t(entry.value.size()) << 32 | (offset + entry.key.size());
                 }
-                pairKeys.push_back({keyHash(state), key, held});
+                pairKeys.push_back({keyHash(state), {key, held}});
             } else if (entry.characters > 2) {
-                longKeys.emplace_back(keyHash(state), offset | std::uint64_t(entry.key.size()) << keySlotKeyShift |
-                                                          std::uint64_t(entry.value.size()) << keySlotValueShift);
+                longKeys.push_back({keyHash(state), {offset | std::uint64_t(entry.key.size()) << keySlotKeyShift |
+                                                     std::uint64_t(entry.value.size()) << keySlotValueShift}});
             }
             ++entryNumber;
         }
@@ -211,31 +230,9 @@ RuntimeDictionary::RuntimeDictionary(const DictionaryEntries& entries, std::stri
     const std::uint32_t pairLog2 = fillBitSet(std::move(pairHashes), pairBits_);
     const std::uint32_t tripleLog2 = fillBitSet(std::move(tripleHashes), tripleBits_);
     const std::uint32_t pairKeyLog2 = fillBitSet(std::move(pairKeyHashes), pairKeyBits_);
-    std::size_t slotCount = 2;
-    while (slotCount < 2 * longKeys.size()) {
-        slotCount *= 2;
-    }
-    keySlots_.assign(slotCount, 0);
-    for (const auto& [hash, held] : longKeys) {
-        std::size_t slot = hash & (slotCount - 1);
-        while (keySlots_[slot] != 0) {
-            slot = (slot + 1) & (slotCount - 1);
-        }
-        keySlots_[slot] = held;
-    }
-    std::size_t pairPlaces = 2;
-    while (pairPlaces < 2 * pairKeys.size()) {
-        pairPlaces *= 2;
-    }
-    pairKeys_.assign(2 * pairPlaces + 2, 0);  // one empty place more: a value held here is read sixteen bytes at once
-    for (const PairKey& pairKey : pairKeys) {
-        std::size_t place = pairKey.hash & (pairPlaces - 1);
-        while (pairKeys_[2 * place + 1] != 0) {
-            place = (place + 1) & (pairPlaces - 1);
-        }
-        pairKeys_[2 * place] = pairKey.key;
-        pairKeys_[2 * place + 1] = pairKey.held;
-    }
+    const std::size_t slotCount = fillOpenAddressingTable(longKeys, 0, keySlots_);
+    // One empty place more: a value held in a place is read sixteen bytes at once.
+    const std::size_t pairPlaces = fillOpenAddressingTable(pairKeys, 1, pairKeys_);
     for (char32_t operatorCharacter = 0x2FF0; operatorCharacter <= 0x2FFF; ++operatorCharacter) {
         cellOf[operatorCharacter] |= cellStopsLane;
     }
