@@ -70,10 +70,10 @@ struct StopBytes {
     bool sparse = false;
     unsigned char bytes[3] = {0xE2, 0xE2, 0xE2};
     std::uint64_t seconds[3] = {0, 0, 0};
-    // Where each stop byte's second bytes are one range (as they mostly are), the lowest and highest:
-    // then the scan checks both bytes sixteen positions at a time.
-    bool secondRanges = false;
-    unsigned char lowest[3] = {0, 0, 0};
+    // The lowest and highest of each stop byte's second bytes: the scan checks both bytes sixteen
+    // positions at a time against these ranges, and only a byte pair inside one against seconds. So
+    // the common characters that share a stop byte (the full-width punctuation, at EF BC) cost nothing.
+    unsigned char lowest[3] = {0xFF, 0xFF, 0xFF};
     unsigned char highest[3] = {0, 0, 0};
 };
 
@@ -129,16 +129,13 @@ inline StopBytes stopBytes(const DictionaryView& dictionary)
             stop.bytes[count++] = static_cast<unsigned char>(lead);
         }
     }
-    stop.secondRanges = true;
     for (int i = 0; i < 3; ++i) {
         stop.seconds[i] = stop.bytes[i] < 0xE0 ? ~std::uint64_t(0) : secondBytes(dictionary, stop.bytes[i]);
         const std::uint64_t seconds = stop.seconds[i];
-        const int low = seconds == 0 ? 0 : std::countr_zero(seconds);
-        const int high = seconds == 0 ? 0 : 63 - std::countl_zero(seconds);
-        stop.lowest[i] = static_cast<unsigned char>(0x80 + low);
-        stop.highest[i] = static_cast<unsigned char>(0x80 + high);
-        stop.secondRanges = stop.secondRanges && seconds != 0 &&
-                            seconds == ((~std::uint64_t(0) >> (63 - high)) & (~std::uint64_t(0) << low));
+        if (seconds != 0) {  // otherwise the range stays empty
+            stop.lowest[i] = static_cast<unsigned char>(0x80 + std::countr_zero(seconds));
+            stop.highest[i] = static_cast<unsigned char>(0x80 + 63 - std::countl_zero(seconds));
+        }
     }
     stop.few = true;
     return stop;
@@ -191,31 +188,19 @@ inline const unsigned char* skipToStopByte(const unsigned char* p, const unsigne
     const __m128i first = _mm_set1_epi8(static_cast<char>(stop.bytes[0]));
     const __m128i second = _mm_set1_epi8(static_cast<char>(stop.bytes[1]));
     const __m128i third = _mm_set1_epi8(static_cast<char>(stop.bytes[2]));
-    if (stop.secondRanges) {
-        const auto byteIn = [](__m128i bytes, unsigned char lowest, unsigned char highest) {
-            const __m128i low = _mm_set1_epi8(static_cast<char>(lowest));
-            const __m128i high = _mm_set1_epi8(static_cast<char>(highest));
-            return _mm_and_si128(_mm_cmpeq_epi8(_mm_max_epu8(bytes, low), bytes),
-                                 _mm_cmpeq_epi8(_mm_min_epu8(bytes, high), bytes));
-        };
-        while (end - p >= 17) {
-            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
-            const __m128i found = _mm_or_si128(
-                _mm_or_si128(_mm_and_si128(_mm_cmpeq_epi8(block, first), byteIn(next, stop.lowest[0], stop.highest[0])),
-                             _mm_and_si128(_mm_cmpeq_epi8(block, second), byteIn(next, stop.lowest[1], stop.highest[1]))),
-                _mm_and_si128(_mm_cmpeq_epi8(block, third), byteIn(next, stop.lowest[2], stop.highest[2])));
-            const auto mask = static_cast<unsigned>(_mm_movemask_epi8(found));
-            if (mask != 0) {
-                return p + __builtin_ctz(mask);
-            }
-            p += 16;
-        }
-    }
-    while (end - p >= 16) {
+    const auto byteIn = [](__m128i bytes, unsigned char lowest, unsigned char highest) {
+        const __m128i low = _mm_set1_epi8(static_cast<char>(lowest));
+        const __m128i high = _mm_set1_epi8(static_cast<char>(highest));
+        return _mm_and_si128(_mm_cmpeq_epi8(_mm_max_epu8(bytes, low), bytes),
+                             _mm_cmpeq_epi8(_mm_min_epu8(bytes, high), bytes));
+    };
+    while (end - p >= 17) {
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i found = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, first), _mm_cmpeq_epi8(block, second)),
-                                           _mm_cmpeq_epi8(block, third));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+        const __m128i found = _mm_or_si128(
+            _mm_or_si128(_mm_and_si128(_mm_cmpeq_epi8(block, first), byteIn(next, stop.lowest[0], stop.highest[0])),
+                         _mm_and_si128(_mm_cmpeq_epi8(block, second), byteIn(next, stop.lowest[1], stop.highest[1]))),
+            _mm_and_si128(_mm_cmpeq_epi8(block, third), byteIn(next, stop.lowest[2], stop.highest[2])));
         auto mask = static_cast<unsigned>(_mm_movemask_epi8(found));
         while (mask != 0) {
             const unsigned char* at = p + __builtin_ctz(mask);
