@@ -88,13 +88,17 @@ std::string deliver(Piece& piece, InputFile& input, OutputFile& output, const Ch
     if (!piece.problem.empty()) {
         return std::move(piece.problem);
     }
-    converted.clear();
-    if (std::string problem = steps.convert(piece.bytes, piece.input, piece.inputOffset, converted);
-        !problem.empty()) {
-        return input.name() + ": " + problem;
+    std::string_view out = piece.bytes;
+    if (steps.convert) {
+        converted.clear();
+        if (std::string problem = steps.convert(piece.bytes, piece.input, piece.inputOffset, converted);
+            !problem.empty()) {
+            return input.name() + ": " + problem;
+        }
+        out = converted;
     }
     // Input that is not a regular file may be someone typing: each piece goes out as it comes.
-    if (!output.write(converted) || (!input.regularFileSize() && !output.sendGathered())) {
+    if (!output.write(out) || (!input.regularFileSize() && !output.sendGathered())) {
         return output.error();
     }
     progress.update(piece.inputDone);

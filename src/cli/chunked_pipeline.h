@@ -34,10 +34,10 @@ struct ChunkSteps {
     // Converts one decoded piece, appending to output; returns what went
     // wrong, or the empty text. input holds the input bytes the piece was
     // decoded from, which began at inputOffset, so that a problem can name
-    // the byte where it is.
-    std::function<std::string(std::string_view piece, std::string_view input, std::uint64_t inputOffset,
-                              std::string& output)>
-        convert;
+    // the byte where it is. None: the decoded piece is written as it is.
+    using ConvertStep = std::function<std::string(std::string_view piece, std::string_view input,
+                                                  std::uint64_t inputOffset, std::string& output)>;
+    ConvertStep convert;
     // Called by the reading thread before the first piece of each input.
     std::function<void()> startInput;
     // Appends what ends the whole output, after the last input (the closing

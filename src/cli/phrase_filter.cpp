@@ -79,34 +79,33 @@ std::optional<ChunkSteps> phraseSteps(phrase::PhraseConverter converter, const s
             return std::nullopt;
         }
     }
-    // The reading thread converts, the writing thread encodes (for UTF-8 it
-    // only writes): the phrase walk is most of the work.
+    // The reading thread converts, the writing thread encodes (UTF-8 is written
+    // as it is): the phrase walk is most of the work.
+    ChunkSteps::ConvertStep encode;
+    if (!utf8) {
+        encode = [run, encoding](std::string_view piece, std::string_view, std::uint64_t inputOffset,
+                                 std::string& output) {
+            const auto [used, stopped] = run->transcoder->encode(piece, output);
+            if (stopped == 0) {
+                return std::string();
+            }
+            // A phrase may turn several characters into other ones, so the
+            // character is named with the piece of input it came from.
+            std::size_t end = used + 1;
+            while (end < piece.size() && (static_cast<unsigned char>(piece[end]) & 0xC0) == 0x80) {
+                ++end;
+            }
+            const std::string_view character = piece.substr(used, end - used);
+            return "a character after byte " + std::to_string(inputOffset) + ", \"" + std::string(character)
+                   + "\", has no form in " + encoding;
+        };
+    }
     return ChunkSteps{
         .decode =
             [run, utf8](std::string_view input, bool atEnd) {
                 return utf8 ? decodeUtf8(*run, input, atEnd) : decodeOther(*run, input, atEnd);
             },
-        .convert =
-            [run, encoding](std::string_view piece, std::string_view, std::uint64_t inputOffset,
-                            std::string& output) {
-                if (!run->transcoder) {
-                    output.append(piece);
-                    return std::string();
-                }
-                const auto [used, stopped] = run->transcoder->encode(piece, output);
-                if (stopped == 0) {
-                    return std::string();
-                }
-                // A phrase may turn several characters into other ones, so the
-                // character is named with the piece of input it came from.
-                std::size_t end = used + 1;
-                while (end < piece.size() && (static_cast<unsigned char>(piece[end]) & 0xC0) == 0x80) {
-                    ++end;
-                }
-                const std::string_view character = piece.substr(used, end - used);
-                return "a character after byte " + std::to_string(inputOffset) + ", \"" + std::string(character)
-                       + "\", has no form in " + encoding;
-            },
+        .convert = std::move(encode),
         .startInput =
             [run] {
                 run->converter.reset();

@@ -188,11 +188,7 @@ ChunkSteps utf8CharacterSteps(ConversionKind kind)
                 piece.invalidOffset = map->appendConverted(input.substr(0, piece.used), piece.bytes);
                 return piece;
             },
-        .convert =
-            [](std::string_view piece, std::string_view, std::uint64_t, std::string& output) {
-                output.append(piece);
-                return std::string();
-            },
+        .convert = {},
         .startInput = {},
         .finishOutput = {},
         .invalidInput = "not valid UTF-8",
