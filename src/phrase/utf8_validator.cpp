@@ -22,6 +22,43 @@ std::uint32_t littleEndian(std::uint32_t word)
     return word;
 }
 
+#if defined(__SSE2__)
+// Most of Chinese text: ASCII and three-byte characters whose lead has no narrower second-byte range
+// (not E0 or ED), sixteen bytes at a time from i, a character boundary. A block passes when each of its
+// bytes is ASCII, a lead of three or a continuation byte, and the continuation bytes are exactly the two
+// after each lead, counting leads at the end of the block before. Blocks follow each other at a fixed
+// step, so that the next load never waits for the last check. Returns the start of the first character
+// not checked.
+std::size_t skipCommonCharacters(const unsigned char* p, std::size_t i, std::size_t size)
+{
+    const __m128i belowLeads = _mm_set1_epi8(static_cast<char>(0xC0));  // continuation bytes, as signed
+    const __m128i leadMask = _mm_set1_epi8(static_cast<char>(0xF0));
+    const __m128i leadOfThree = _mm_set1_epi8(static_cast<char>(0xE0));
+    const __m128i narrowFirst = _mm_set1_epi8(static_cast<char>(0xE0));
+    const __m128i narrowSecond = _mm_set1_epi8(static_cast<char>(0xED));
+    unsigned carried = 0;  // continuation bytes due at the start of the block, for a lead at 14 or 15 before
+    unsigned lastLeads = 0;
+    while (i + 16 <= size) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const auto nonAscii = static_cast<unsigned>(_mm_movemask_epi8(block));
+        const auto continuations = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(block, belowLeads)));
+        const auto leads =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(block, leadMask), leadOfThree)));
+        const auto narrow = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_or_si128(_mm_cmpeq_epi8(block, narrowFirst), _mm_cmpeq_epi8(block, narrowSecond))));
+        const unsigned due = leads << 1 | leads << 2;  // above bit 15: due in the next block
+        if ((nonAscii ^ continuations ^ leads) != 0 || continuations != ((due & 0xFFFFu) | carried) || narrow != 0) {
+            break;
+        }
+        carried = due >> 16;
+        lastLeads = leads;
+        i += 16;
+    }
+    // A character the last block passed cuts: back to its lead, at 14 or 15.
+    return i - ((lastLeads >> 15) != 0 ? 1 : ((lastLeads >> 14) & 1u) != 0 ? 2 : 0);
+}
+#endif
+
 }  // namespace
 
 Utf8Check checkUtf8(std::string_view bytes)
@@ -29,7 +66,20 @@ Utf8Check checkUtf8(std::string_view bytes)
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t size = bytes.size();
     std::size_t i = 0;
+    std::size_t blocksFrom = 0;  // where blocks are tried again, past one that did not pass
     while (i < size) {
+#if defined(__SSE2__)
+        if (i >= blocksFrom) {
+            const std::size_t from = i;
+            i = skipCommonCharacters(p, i, size);
+            if (i == from) {
+                blocksFrom = i + 16;
+            }
+            if (i == size) {
+                break;
+            }
+        }
+#endif
         // Eight ASCII bytes at a time.
         if (i + 8 <= size) {
             std::uint64_t word = 0;
@@ -44,29 +94,7 @@ Utf8Check checkUtf8(std::string_view bytes)
             ++i;
             continue;
         }
-        // Most of Chinese text: runs of three bytes whose lead has no narrower second-byte range,
-        // five of them checked at once while sixteen bytes are left, then each with one four-byte
-        // read while a byte follows it.
-#if defined(__SSE2__)
-        {
-            const __m128i mask = _mm_setr_epi8(-16, -64, -64, -16, -64, -64, -16, -64, -64, -16, -64, -64, -16, -64, -64, 0);
-            const __m128i shape = _mm_setr_epi8(-32, -128, -128, -32, -128, -128, -32, -128, -128, -32, -128, -128, -32,
-                                                -128, -128, 0);
-            // E0 and ED at the leads' places, zero (never a continuation byte) elsewhere.
-            const __m128i e0 = _mm_setr_epi8(-32, 0, 0, -32, 0, 0, -32, 0, 0, -32, 0, 0, -32, 0, 0, 0);
-            const __m128i ed = _mm_setr_epi8(-19, 0, 0, -19, 0, 0, -19, 0, 0, -19, 0, 0, -19, 0, 0, 0);
-            while (i + 16 <= size) {
-                const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-                const int shaped = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(block, mask), shape));
-                const int narrow =
-                    _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, e0), _mm_cmpeq_epi8(block, ed)));
-                if ((shaped & 0x7FFF) != 0x7FFF || (narrow & 0x7FFF) != 0) {
-                    break;
-                }
-                i += 15;
-            }
-        }
-#endif
+        // Runs of three-byte characters, each with one four-byte read while a byte follows it.
         while (i + 4 <= size) {
             std::uint32_t word = 0;
             std::memcpy(&word, p + i, 4);

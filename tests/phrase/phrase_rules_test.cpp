@@ -356,6 +356,24 @@ TEST(PhraseRulesTest, RunTimeDictionary)
     EXPECT_THROW(PhraseConverter::withDictionary({{"a", "\xC0\x80"}}), std::invalid_argument);
 }
 
+TEST(PhraseRulesTest, EveryKindOfValidCharacterPassesInsideLongRuns)
+{
+    // Characters of every length, and three-byte ones whose leads (E0, ED) allow only some second
+    // bytes, at every place of runs that are checked several characters at once.
+    PhraseConverter converter = PhraseConverter::withDictionary({{"x", "y"}});
+    for (const char* valid : {"\xC3\xA9", "\xE0\xA0\x80", "\xED\x95\x9C", "\xF0\xA3\xA8\xBC", "\x7F", "\xEF\xBF\xBF"}) {
+        for (const char* run : {"中", "中a"}) {
+            for (std::size_t place = 0; place < 20; ++place) {
+                std::string input;
+                for (std::size_t k = 0; k < 30; ++k) {
+                    input += k == place ? valid : run;
+                }
+                EXPECT_EQ(convertWhole(converter, input), input) << "place " << place;
+            }
+        }
+    }
+}
+
 TEST(PhraseRulesTest, InvalidInputIsRefusedAtItsFirstBadByte)
 {
     struct Case {
@@ -384,20 +402,29 @@ TEST(PhraseRulesTest, InvalidInputIsRefusedAtItsFirstBadByte)
         {"cut short inside after Chinese", "中文\xE4\xB8" "a中", 6},
         {"stray continuation after Chinese", "中文\x80中", 6},
     };
-    // Inside long runs of three-byte characters, which are checked several characters at once: a bad
-    // character at every place of the first blocks, and one cutting the run at an odd byte.
+    // Inside long runs of three-byte characters, alone or mixed with ASCII, which are checked several
+    // characters at once: a bad character at every place of the first blocks, and one cutting the run
+    // at an odd byte.
     const std::vector<std::pair<const char*, std::string>> badCharacters = {
         {"surrogate", "\xED\xA0\x80"},       {"overlong", "\xE0\x80\x80"},
         {"bad second byte", "\xE4\x41\x80"}, {"bad third byte", "\xE4\xB8\xC0"},
         {"four-byte lead", "\xF0\xB8\xAD"},  {"stray continuation", "\x80\xB8\xAD"},
+        {"two-byte lead cut short", "\xC3" "a"},
     };
+    const std::vector<std::vector<std::string>> runs = {{"中"}, {"中", "a", "文", ", ", "字", "."}};
     for (const auto& [what, bad] : badCharacters) {
-        for (std::size_t place = 0; place < 12; ++place) {
-            std::string input;
-            for (std::size_t k = 0; k < 24; ++k) {
-                input += k == place ? bad : std::string("中");
+        for (const std::vector<std::string>& run : runs) {
+            for (std::size_t place = 0; place < 12; ++place) {
+                std::string input;
+                std::uint64_t offset = 0;
+                for (std::size_t k = 0; k < 24; ++k) {
+                    if (k == place) {
+                        offset = input.size();
+                    }
+                    input += k == place ? bad : run[k % run.size()];
+                }
+                cases.push_back({what, input, offset});
             }
-            cases.push_back({what, input, 3 * place});
         }
     }
     for (const Case& testCase : cases) {
