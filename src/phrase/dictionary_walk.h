@@ -285,6 +285,20 @@ __attribute__((always_inline)) inline Found longestLongerKey(const DictionaryVie
                                                              std::size_t firstLength, bool textEnds, LongerKey& found)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    // Most calls in Chinese text: three three-byte characters whose first three start no key of three
+    // or more (by the triple set), so that the first two are a key of two characters or there is none.
+    if (firstLength == 3 && text.size() >= 9 && (p[3] & 0xF0u) == 0xE0u && (p[6] & 0xF0u) == 0xE0u) {
+        const std::uint32_t first = packedCharacter(p, 3);
+        const std::uint32_t second = packedCharacter(p + 3, 3);
+        const std::uint32_t pairState = pairHash(first, second);
+        if (!dictionary.mayStartWithPair(pairState)) {
+            return Found::noKey;
+        }
+        if (!dictionary.mayHaveTriple(pairHash(pairState, packedCharacter(p + 6, 3)))) {
+            return dictionary.mayHavePairKey(pairState) ? pairKey(dictionary, first, second, 6, pairState, found)
+                                                        : Found::noKey;
+        }
+    }
     std::uint32_t reach = 1;  // characters some key may span
     std::size_t ends[maxKeyCharacters + 1];
     std::uint32_t states[maxKeyCharacters + 1];
