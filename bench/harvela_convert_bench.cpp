@@ -339,13 +339,17 @@ std::vector<Figure> phraseFigures(const std::string& program, const fs::path& fo
     const fs::path line = folder / "harvela-convert-one-line.txt";
     std::ofstream(line, std::ios::binary) << "头发和面条，后台里面的数据库。\n";
     constexpr int kOneLineRuns = 20;
+    // What starting any process costs on this machine: the least a whole-process figure can be.
+    const double emptyProcess = bestProcessSeconds({"/bin/true"}, line, kOneLineRuns);
     for (const Configuration& configuration : configurations) {
         const double ours =
             bestProcessSeconds({HARVELA_CONVERT, "phrases", configuration.name}, line, kOneLineRuns);
         const double theirs = bestProcessSeconds(
             {"opencc", "-c", std::string(configuration.name) + ".json"}, line, kOneLineRuns);
-        std::printf("one line, phrases %s: %.1f ms; opencc %.1f ms; %.2fx its time (goal <= 0.2x)\n",
-                    configuration.name, ours * 1000, theirs * 1000, ours / theirs);
+        std::printf("one line, phrases %s: %.1f ms; opencc %.1f ms; %.2fx its time (goal <= 0.2x); "
+                    "an empty process (/bin/true) %.1f ms, %.2fx\n",
+                    configuration.name, ours * 1000, theirs * 1000, ours / theirs, emptyProcess * 1000,
+                    emptyProcess / theirs);
         figures.push_back({"one line as a whole process, phrases " + std::string(configuration.name)
                                + " against opencc",
                            ours / theirs, "x", 0.2, false});
