@@ -47,8 +47,11 @@ struct ChunkSteps {
     std::string invalidInput;
 };
 
-// The default number of input bytes read at a time.
-inline constexpr std::size_t kDefaultChunkSize = 1u << 18;
+// The default number of input bytes read at a time: large enough that
+// handing pieces between the two threads costs little (each hand-over wakes
+// the other thread), small enough that a piece and its output stay in the
+// processor's cache and memory stays a few megabytes.
+inline constexpr std::size_t kDefaultChunkSize = 1u << 19;
 
 // Runs the steps over the whole input and writes the result. Returns what went
 // wrong, naming the input (and the byte offset, for invalid input), or the
