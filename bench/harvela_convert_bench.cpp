@@ -17,6 +17,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -55,7 +56,10 @@ struct Run {
 
 // Starts argv[0] (searched in PATH) with the file actions, waits for it and
 // returns its wall time; exits, naming what was run, when it cannot start or fails.
-double timedRun(char* const argv[], const posix_spawn_file_actions_t* files, const std::string& shown)
+// cpuSeconds, when given: the user and system time of the child and of all the
+// processes it waited for, to the microsecond.
+double timedRun(char* const argv[], const posix_spawn_file_actions_t* files, const std::string& shown,
+                double* cpuSeconds = nullptr)
 {
     const auto start = std::chrono::steady_clock::now();
     pid_t child = 0;
@@ -64,8 +68,13 @@ double timedRun(char* const argv[], const posix_spawn_file_actions_t* files, con
         std::exit(1);
     }
     int status = 0;
-    waitpid(child, &status, 0);
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (cpuSeconds != nullptr) {
+        const auto inSeconds = [](const timeval& time) { return static_cast<double>(time.tv_sec) + time.tv_usec / 1e6; };
+        *cpuSeconds = inSeconds(usage.ru_utime) + inSeconds(usage.ru_stime);
+    }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         std::fprintf(stderr, "failed: %s\n", shown.c_str());
         std::exit(1);
@@ -76,18 +85,18 @@ double timedRun(char* const argv[], const posix_spawn_file_actions_t* files, con
 // Runs the command through /bin/sh under GNU time and waits for it; exits on
 // failure. The peak RSS is the one GNU time reports for the command alone: the
 // rusage of a child started from this process would count this process's own
-// memory until the child's exec.
+// memory until the child's exec. The CPU time is the rusage of the child and
+// all it waited for: GNU time prints it only to the hundredth of a second, cut
+// off, which is up to 4% of a quarter-second run. The two shells and GNU time
+// add about a millisecond.
 Run runCommand(const std::string& command, const fs::path& folder)
 {
     const fs::path report = folder / "harvela-convert-bench-rss.txt";
-    const std::string timed = "/usr/bin/time -f '%M %U %S' -o '" + report.string() + "' /bin/sh -c \"" + command + "\"";
+    const std::string timed = "/usr/bin/time -f '%M' -o '" + report.string() + "' /bin/sh -c \"" + command + "\"";
     const char* argv[] = {"/bin/sh", "-c", timed.c_str(), nullptr};
-    const double seconds = timedRun(const_cast<char**>(argv), nullptr, command);
-    Run run{seconds, 0, 0};
-    double userSeconds = 0;
-    double systemSeconds = 0;
-    std::ifstream(report) >> run.peakRssKilobytes >> userSeconds >> systemSeconds;
-    run.cpuSeconds = userSeconds + systemSeconds;
+    Run run{};
+    run.seconds = timedRun(const_cast<char**>(argv), nullptr, command, &run.cpuSeconds);
+    std::ifstream(report) >> run.peakRssKilobytes;
     return run;
 }
 
