@@ -354,12 +354,12 @@ __attribute__((always_inline)) inline Found longestLongerKey(const DictionaryVie
     return Found::noKey;
 }
 
-// Where the lane stopped: at p, having written up to out.
+// Where the lane stopped: at p, having written up to out. When p is a three-byte character at most
+// last, the lane stopped because of it, and cell is its cell.
 struct LaneStop {
     const unsigned char* p;
     char* out;
-    std::uint64_t cell = 0;  // p's cell, when the lane stopped because of it
-    bool atCell = false;
+    std::uint64_t cell = 0;
 };
 
 // The lane's inner loop: converts three-byte characters from p (one of them, at most last) while their
@@ -395,12 +395,12 @@ inline LaneStop runLane(const DictionaryView& dictionary, const unsigned char* p
         const std::uint64_t pair = pairBits[bit / 64] >> (bit % 64);
         // cellHasLonger with a pair that may start a key, or cellStopsLane.
         if ((cell & (pair << 63 | cellStopsLane)) != 0) {
-            return {p, out, cell, true};
+            return {p, out, cell};
         }
         if ((nextBytes & 0xF0u) != 0xE0u) {
             // The next character has another length, and its pair bit said nothing.
             if ((cell & cellHasLonger) != 0) {
-                return {p, out, cell, true};
+                return {p, out, cell};
             }
             write(bytes, cell);
             break;
@@ -437,7 +437,7 @@ const unsigned char* convertCharacters(const DictionaryView& dictionary, const u
         if (at.p > last || (at.p[0] & 0xF0u) != 0xE0u) {
             break;
         }
-        const std::uint64_t cell = at.atCell ? at.cell : dictionary.cell(decodeAt(at.p));
+        const std::uint64_t cell = at.cell;  // the lane stopped at this character
         if ((cell & cellStopsLane) != 0) {
             break;
         }
