@@ -113,15 +113,16 @@ inline std::uint32_t packedCharacter(const unsigned char* p, std::size_t length)
     }
 }
 
-// What the character at p (length bytes) becomes when its cell decides alone: its one-character
-// key's value, or itself; packed first byte lowest. Not for a cell with cellValueElsewhere.
+// What a character (its length bytes, packed by packedCharacter) becomes when its cell decides alone:
+// its one-character key's value, or itself; packed first byte lowest. Not for a cell with
+// cellValueElsewhere.
 struct ShortValue {
     std::uint32_t packed;
     std::size_t length;
 };
-inline ShortValue shortValue(std::uint64_t cell, const unsigned char* p, std::size_t length)
+inline ShortValue shortValue(std::uint64_t cell, std::uint32_t character, std::size_t length)
 {
-    return {packedCharacter(p, length) ^ static_cast<std::uint32_t>(cell),
+    return {character ^ static_cast<std::uint32_t>(cell),
             length + static_cast<std::size_t>(static_cast<std::int8_t>(cell >> cellValueLengthShift))};
 }
 

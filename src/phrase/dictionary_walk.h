@@ -354,6 +354,13 @@ __attribute__((always_inline)) inline Found longestLongerKey(const DictionaryVie
     return Found::noKey;
 }
 
+// Writes the value four bytes at a time (the lane keeps room for that) and returns the end of its bytes.
+inline char* putShortValue(char* out, ShortValue value)
+{
+    std::memcpy(out, &value.packed, 4);
+    return out + value.length;
+}
+
 // Where the lane stopped: at p, having written up to out. When p is a three-byte character at most
 // last, the lane stopped because of it, and cell is its cell.
 struct LaneStop {
@@ -378,9 +385,7 @@ inline LaneStop runLane(const DictionaryView& dictionary, const unsigned char* p
     // The pair's bit straight from the 64-bit product of pairHash: its top pairBitsLog2 bits.
     const std::uint32_t pairShift = 64 - dictionary.pairBitsLog2;
     const auto write = [&](std::uint32_t bytes, std::uint64_t cell) {
-        const std::uint32_t value = bytes ^ static_cast<std::uint32_t>(cell);
-        std::memcpy(out, &value, 4);
-        out += 3 + static_cast<std::int8_t>(cell >> cellValueLengthShift);
+        out = putShortValue(out, shortValue(cell, bytes, 3));
         p += 3;
     };
     std::uint32_t bytes;
@@ -473,9 +478,7 @@ const unsigned char* convertCharacters(const DictionaryView& dictionary, const u
             }
             at.p += key.keyBytes;
         } else {  // the character alone: what its cell holds
-            const ShortValue value = shortValue(cell, at.p, 3);
-            std::memcpy(at.out, &value.packed, 4);
-            at.out += value.length;
+            at.out = putShortValue(at.out, shortValue(cell, packedCharacter(at.p, 3), 3));
             at.p += 3;
         }
     }
@@ -575,7 +578,7 @@ std::size_t walkDictionary(const DictionaryView& dictionary, const walk_detail::
                 flushRun();
                 const std::string_view key(reinterpret_cast<const char*>(p), length);
                 if ((cell & cellValueElsewhere) == 0) {
-                    const ShortValue value = shortValue(cell, p, length);
+                    const ShortValue value = shortValue(cell, packedCharacter(p, length), length);
                     if constexpr (requires { sink.matchedShort(key, value.packed, value.length); }) {
                         sink.matchedShort(key, value.packed, value.length);
                     } else {

@@ -69,7 +69,8 @@ void dump(const DictionaryView& dictionary)
             const bool inCell = (cell & cellValueElsewhere) == 0;
             std::string inlineValue;
             if (inCell) {
-                const ShortValue held = shortValue(cell, own, sequenceLength(own[0]));
+                const std::size_t ownLength = sequenceLength(own[0]);
+                const ShortValue held = shortValue(cell, packedCharacter(own, ownLength), ownLength);
                 for (std::size_t i = 0; i < held.length; ++i) {
                     inlineValue.push_back(static_cast<char>(held.packed >> (8 * i)));
                 }
