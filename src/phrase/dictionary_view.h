@@ -213,11 +213,7 @@ struct DictionaryView {
         return (bits[bit / 64] >> (bit % 64)) & 1u;
     }
     // Whether some key may start with the prefix whose hash is state (two or more characters).
-    bool mayHavePrefix(std::uint32_t state) const
-    {
-        const std::uint32_t bit = state >> (32 - prefixBitsLog2);
-        return (prefixBits[bit / 64] >> (bit % 64)) & 1u;
-    }
+    bool mayHavePrefix(std::uint32_t state) const { return hasBit(prefixBits, prefixBitsLog2, state); }
     // Whether a key or a description operator may start with the byte.
     bool mayStartKey(unsigned char lead) const { return (leadBytes[lead / 64] >> (lead % 64)) & 1u; }
     bool anyAsciiStarts() const { return (leadBytes[0] | leadBytes[1]) != 0; }

@@ -222,25 +222,28 @@ inline const unsigned char* skipToStopByte(const unsigned char* p, const unsigne
 
 enum class Found { match, noKey, needMoreText };
 
+// Whether the size bytes at a and b are the same, for sizeof(Word) <= size <= 2 * sizeof(Word): the
+// first and the last word of each, which overlap.
+template <class Word>
+bool sameEnds(const char* a, const char* b, std::size_t size)
+{
+    Word a0, a1, b0, b1;
+    std::memcpy(&a0, a, sizeof(Word));
+    std::memcpy(&b0, b, sizeof(Word));
+    std::memcpy(&a1, a + size - sizeof(Word), sizeof(Word));
+    std::memcpy(&b1, b + size - sizeof(Word), sizeof(Word));
+    return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+}
+
 // Whether the size bytes at a and b are the same: keys of two to five characters (6 to 16 bytes in
 // Chinese, most of them) with two overlapping loads of each, without a call.
 inline bool sameBytes(const char* a, const char* b, std::size_t size)
 {
     if (size >= 8 && size <= 16) {
-        std::uint64_t a0, a1, b0, b1;
-        std::memcpy(&a0, a, 8);
-        std::memcpy(&b0, b, 8);
-        std::memcpy(&a1, a + size - 8, 8);
-        std::memcpy(&b1, b + size - 8, 8);
-        return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+        return sameEnds<std::uint64_t>(a, b, size);
     }
     if (size >= 4 && size < 8) {
-        std::uint32_t a0, a1, b0, b1;
-        std::memcpy(&a0, a, 4);
-        std::memcpy(&b0, b, 4);
-        std::memcpy(&a1, a + size - 4, 4);
-        std::memcpy(&b1, b + size - 4, 4);
-        return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+        return sameEnds<std::uint32_t>(a, b, size);
     }
     return std::memcmp(a, b, size) == 0;
 }
