@@ -524,7 +524,8 @@ std::size_t walkDictionary(const DictionaryView& dictionary, const walk_detail::
     constexpr bool directOutput = requires { sink.directOutput(std::size_t{}); };
     while (p < end) {
         if constexpr (directOutput) {
-            if (!stop.few && !stop.sparse) {
+            // Only at a three-byte character, where the lane can start: elsewhere the run goes on.
+            if (!stop.few && !stop.sparse && (*p & 0xF0u) == 0xE0u) {
                 flushRun();
                 p = walk_detail::convertCharacters(dictionary, p, end, textEnds, sink);
                 run = p;
