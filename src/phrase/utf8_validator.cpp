@@ -33,8 +33,7 @@ std::size_t skipCommonCharacters(const unsigned char* p, std::size_t i, std::siz
 {
     const __m128i belowLeads = _mm_set1_epi8(static_cast<char>(0xC0));  // continuation bytes, as signed
     const __m128i leadMask = _mm_set1_epi8(static_cast<char>(0xF0));
-    const __m128i leadOfThree = _mm_set1_epi8(static_cast<char>(0xE0));
-    const __m128i narrowFirst = _mm_set1_epi8(static_cast<char>(0xE0));
+    const __m128i leadOfThree = _mm_set1_epi8(static_cast<char>(0xE0));  // also the first narrow lead
     const __m128i narrowSecond = _mm_set1_epi8(static_cast<char>(0xED));
     unsigned carried = 0;  // continuation bytes due at the start of the block, for a lead at 14 or 15 before
     unsigned lastLeads = 0;
@@ -45,7 +44,7 @@ std::size_t skipCommonCharacters(const unsigned char* p, std::size_t i, std::siz
         const auto leads =
             static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(block, leadMask), leadOfThree)));
         const auto narrow = static_cast<unsigned>(_mm_movemask_epi8(
-            _mm_or_si128(_mm_cmpeq_epi8(block, narrowFirst), _mm_cmpeq_epi8(block, narrowSecond))));
+            _mm_or_si128(_mm_cmpeq_epi8(block, leadOfThree), _mm_cmpeq_epi8(block, narrowSecond))));
         const unsigned due = leads << 1 | leads << 2;  // above bit 15: due in the next block
         if ((nonAscii ^ continuations ^ leads) != 0 || continuations != ((due & 0xFFFFu) | carried) || narrow != 0) {
             break;
