@@ -129,27 +129,18 @@ int writeToStandardOutput(const std::string& text)
     return kExitSuccess;
 }
 
-// Every command. A command missing here still works: it is only set up
-// along with all the others.
-constexpr std::string_view kCommandNames[] = {"amount",     "to-traditional", "to-simplified",  "to-martian",
-                                              "from-martian", "phrases",       "utf8-to-gb2312", "gb2312-to-utf8"};
-
-// The command that the first argument names, or empty when it names none.
-// Only that command is set up then: setting up every command's options costs
-// a one-line conversion more than converting the line. Once a command is
-// given, the parser takes no other, so the others cannot change the outcome;
-// without one (help, a mistake) all are set up, for help lists them all.
+// The command that the first argument names: the first argument unless it
+// is an option. Only that command is set up then: setting up every command's
+// options costs a one-line conversion more than converting the line. Once a
+// command is given, the parser takes no other, so the others cannot change the
+// outcome; a first argument that names no command is refused before parsing.
+// Without one (help, an option first) all are set up, for help lists them all.
 std::string_view namedCommand(int argc, char** argv)
 {
-    if (argc < 2) {
+    if (argc < 2 || std::string_view(argv[1]).starts_with('-')) {
         return {};
     }
-    for (const std::string_view name : kCommandNames) {
-        if (name == argv[1]) {
-            return name;
-        }
-    }
-    return {};
+    return argv[1];
 }
 
 bool isCommand(const CLI::App& app, const std::string& name)
