@@ -5,9 +5,11 @@
 Run by the build: reads data/simplified-to-traditional.txt and
 data/traditional-to-simplified.txt (made by tools/traditional_tables.py) and
 writes one .cpp file defining simplifiedToTraditionalTable() and
-traditionalToSimplifiedTable(). Fails on a malformed mapping file or one that
-would break the tables' rules: a changed code must never be produced by its
-own table, and no user-defined code may change.
+traditionalToSimplifiedTable(), and the same changes as pasted characters see
+them, simplifiedToTraditionalChanges() and traditionalToSimplifiedChanges().
+Fails on a malformed mapping file or one that would break the tables' rules: a
+changed code must never be produced by its own table, and no user-defined code
+may change.
 
 Usage: emit_traditional_tables.py TO_TRADITIONAL_TXT TO_SIMPLIFIED_TXT OUTPUT_CPP
 """
@@ -41,14 +43,44 @@ def table_source(function, changes):
     return lines
 
 
+def character_changes(changes):
+    """[(source, target)] scalar values: the character at each changed code and
+    the character at the code that replaces it, for the codes whose character
+    GB18030 gives back that code (only such a character, pasted, lands on the
+    code), sorted by source."""
+    pairs = []
+    for source, target in changes.items():
+        code = source.to_bytes(2, 'big')
+        character = code.decode('gb18030')
+        replacement = target.to_bytes(2, 'big').decode('gb18030')
+        if character.encode('gb18030') != code or replacement == character:
+            continue
+        if max(ord(character), ord(replacement)) > 0xFFFF:
+            raise ValueError(f'{source:04X} -> {target:04X} leaves the Basic Multilingual Plane')
+        pairs.append((ord(character), ord(replacement)))
+    return sorted(pairs)
+
+
+def changes_source(function, changes):
+    pairs = [f'{{0x{source:04X}, 0x{target:04X}}}' for source, target in character_changes(changes)]
+    lines = [f'std::span<const CharacterChange> {function}()', '{',
+             '    static constexpr CharacterChange changes[] = {']
+    lines += ['        ' + ', '.join(pairs[i:i + 8]) + ',' for i in range(0, len(pairs), 8)]
+    lines += ['    };', '    return changes;', '}', '']
+    return lines
+
+
 def main(arguments):
     if len(arguments) != 3:
         print(__doc__, file=sys.stderr)
         return 2
     to_traditional, to_simplified, output = (pathlib.Path(a) for a in arguments)
     try:
-        tables = [('simplifiedToTraditionalTable', read_changes(to_traditional)),
-                  ('traditionalToSimplifiedTable', read_changes(to_simplified))]
+        tables = [('simplifiedToTraditional', read_changes(to_traditional)),
+                  ('traditionalToSimplified', read_changes(to_simplified))]
+        body = []
+        for name, changes in tables:
+            body += table_source(name + 'Table', changes) + changes_source(name + 'Changes', changes)
     except ValueError as error:
         print(f'emit_traditional_tables: {error}', file=sys.stderr)
         return 1
@@ -65,9 +97,7 @@ def main(arguments):
         '}',
         '}  // namespace',
         '',
-    ]
-    for function, changes in tables:
-        lines += table_source(function, changes)
+    ] + body
     lines.append('}  // namespace harvela')
     text = '\n'.join(lines) + '\n'
     if not output.exists() or output.read_text(encoding='utf-8') != text:

@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "cli/character_boundary.h"
-#include "text/gbk_codec.h"
 #include "text/utf8_scan.h"
 
 namespace harvela::cli {
@@ -15,16 +14,8 @@ namespace {
 
 constexpr char32_t kPlaneSize = 0x10000;
 
-// A table entry: up to three UTF-8 bytes and their number.
-std::uint32_t entryOf(std::string_view utf8)
-{
-    std::uint32_t entry = static_cast<std::uint32_t>(utf8.size()) << 24;
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        entry |= static_cast<std::uint32_t>(static_cast<unsigned char>(utf8[i])) << (8 * i);
-    }
-    return entry;
-}
-
+// A table entry: the UTF-8 bytes of a character of the plane, lowest first,
+// and their number in the high byte.
 std::uint32_t entryOf(char32_t codePoint)
 {
     if (codePoint < 0x80) {
@@ -69,31 +60,11 @@ Utf8CharacterMap::Utf8CharacterMap(ConversionKind kind) : output_(kPlaneSize)
     for (char32_t codePoint = 0; codePoint < kPlaneSize; ++codePoint) {
         output_[codePoint] = entryOf(codePoint);
     }
-    const CodeTable* table = conversionTable(kind);
-    if (table == nullptr) {
-        return;
-    }
-    // A pair changes a pasted character exactly when the character's GBK code
-    // is that pair: the character is the pair's own Unicode form, and the
-    // window shows the Unicode form of the pair that replaces it.
-    for (int row = 0; row < codeTableRowCount; ++row) {
-        for (int column = 0; column < codeTableColumnCount; ++column) {
-            const CodeTableEntry& entry = (*table)[row][column];
-            const unsigned char trail = static_cast<unsigned char>(column < 0x3F ? column + 0x40 : column + 0x41);
-            const char pair[] = {static_cast<char>(row + 0x81), static_cast<char>(trail)};
-            const std::string_view source(pair, 2);
-            const std::string_view result(reinterpret_cast<const char*>(entry.data()), 2);
-            if (source == result) {
-                continue;
-            }
-            const std::string character = gbkToUtf8(source);
-            const std::string replacement = gbkToUtf8(result);
-            if (utf8ToGbk(character).bytes() != source || replacement == character) {
-                continue;  // no pasted character has this code
-            }
-            output_[utf8::readCharacter(character).scalar] = entryOf(replacement);
-            ++changed_;
-        }
+    // Built from the table's changes as characters, generated with the code
+    // tables: no decoding of GBK at start-up, which would cost more than
+    // converting a line.
+    for (const CharacterChange change : characterChanges(kind)) {
+        output_[change.source] = entryOf(change.target);
     }
 }
 

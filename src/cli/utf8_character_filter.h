@@ -2,8 +2,9 @@
 #pragma once
 
 // The window's 简→繁 and 繁→简 straight over UTF-8, for the UTF-8 text
-// filters: a table indexed by code point, built once per run from the two GBK
-// code tables, replaces each character the GBK table would change. Every
+// filters: a table indexed by code point, built once per run from the GBK code
+// table's changes as characters, replaces each character the GBK table would
+// change. Every
 // other character, zero bytes and line endings are copied as they are, so the
 // result is the window's for every Unicode scalar value without a step
 // through GBK.
@@ -31,9 +32,6 @@ public:
     // characters before it.
     std::optional<std::size_t> appendConverted(std::string_view utf8, std::string& out) const;
 
-    // The number of characters the map changes.
-    std::size_t changed() const { return changed_; }
-
 private:
     // Per code point of the Basic Multilingual Plane, the UTF-8 bytes written
     // for it (the character itself, or what replaces it) in the low three
@@ -42,7 +40,6 @@ private:
     // changes. GBK's two-byte codes all stand for characters of this plane,
     // so no other character changes.
     std::vector<std::uint32_t> output_;
-    std::size_t changed_ = 0;
 };
 
 // The steps of to-traditional or to-simplified on UTF-8 input and output.

@@ -9,6 +9,7 @@
 // data/traditional-to-simplified.txt.
 
 #include <array>
+#include <span>
 
 namespace harvela {
 
@@ -40,5 +41,18 @@ constexpr int codeTableColumn(unsigned char trail)
 
 const CodeTable& simplifiedToTraditionalTable();
 const CodeTable& traditionalToSimplifiedTable();
+
+// A table's changes as pasted characters see them: the character at a changed
+// code, and the character at the code that replaces it. Only codes whose
+// character GB18030 encodes as that very code are listed, as no other
+// character lands on them; all lie in the Basic Multilingual Plane. Sorted by
+// source, and generated with the tables.
+struct CharacterChange {
+    char16_t source;
+    char16_t target;
+};
+
+std::span<const CharacterChange> simplifiedToTraditionalChanges();
+std::span<const CharacterChange> traditionalToSimplifiedChanges();
 
 }  // namespace harvela

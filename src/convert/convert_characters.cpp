@@ -19,6 +19,18 @@ const CodeTable* conversionTable(ConversionKind kind)
     }
 }
 
+std::span<const CharacterChange> characterChanges(ConversionKind kind)
+{
+    switch (kind) {
+    case traditionalToSimplified:
+        return traditionalToSimplifiedChanges();
+    case simplifiedToTraditional:
+        return simplifiedToTraditionalChanges();
+    default:
+        return {};
+    }
+}
+
 void convertCharactersInPlace(std::span<char> bytes, ConversionKind kind)
 {
     const CodeTable* table = conversionTable(kind);

@@ -21,6 +21,10 @@ inline constexpr ConversionKind simplifiedToTraditional = 4;
 // The table of a kind, or nullptr for a kind the program does not know.
 const CodeTable* conversionTable(ConversionKind kind);
 
+// The table's changes as characters (see CharacterChange); none for a kind the
+// program does not know.
+std::span<const CharacterChange> characterChanges(ConversionKind kind);
+
 // The text with every pair that has a table entry replaced by that entry.
 // A lead byte just before the end stays, as does a pair outside the table's
 // ranges (lead 0x80 or 0xFF, trail below 0x40, 0x7F or 0xFF). An unknown kind
