@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "cli/chunked_pipeline.h"
 
+#include <memory>
 #include <thread>
 
 #include "cli/blocking_queue.h"
@@ -16,9 +17,36 @@ namespace {
 // and the one being converted, memory stays a few chunk sizes.
 constexpr std::size_t kPiecesAhead = 2;
 
+// Input bytes in memory that read() fills straight, as a std::string would be
+// zeroed first: each piece's input is read once and never copied.
+class ReadBytes {
+public:
+    ReadBytes() = default;
+    // Room for capacity bytes, the first of them start.
+    ReadBytes(std::string_view start, std::size_t capacity)
+        : bytes_(std::make_unique_for_overwrite<char[]>(capacity)), size_(start.size()), capacity_(capacity)
+    {
+        start.copy(bytes_.get(), start.size());
+    }
+    std::string_view view() const { return {bytes_.get(), size_}; }
+    // Reads into the room left; returns the bytes read.
+    std::size_t readFrom(InputFile& input)
+    {
+        const std::size_t got = input.read(bytes_.get() + size_, capacity_ - size_);
+        size_ += got;
+        return got;
+    }
+    void keepFirst(std::size_t size) { size_ = size; }
+
+private:
+    std::unique_ptr<char[]> bytes_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+};
+
 struct Piece {
     std::string bytes;
-    std::string input;  // the input bytes it was decoded from
+    ReadBytes input;  // the input bytes it was decoded from
     std::uint64_t inputOffset = 0;
     std::uint64_t inputDone = 0;  // input bytes read when the piece was made
     std::string problem;          // set on the last piece when reading failed
@@ -41,7 +69,8 @@ public:
     std::optional<Piece> next()
     {
         while (!finished_) {
-            const std::size_t got = input_.readInto(pending_, chunkSize_);
+            ReadBytes bytes(pending_, pending_.size() + chunkSize_);
+            const std::size_t got = bytes.readFrom(input_);
             done_ += got;
             if (!input_.error().empty()) {
                 finished_ = true;
@@ -49,18 +78,17 @@ public:
             }
             const bool atEnd = got == 0;
             finished_ = atEnd;
-            DecodedPiece decoded = steps_.decode(pending_, atEnd);
+            DecodedPiece decoded = steps_.decode(bytes.view(), atEnd);
             if (decoded.invalidOffset) {
                 finished_ = true;
                 return Piece{{}, {}, pendingOffset_, done_,
                              input_.name() + ": byte " + std::to_string(pendingOffset_ + *decoded.invalidOffset)
                                  + ": " + steps_.invalidInput};
             }
-            // The piece takes the read bytes along without a copy; only an
-            // unfinished character at their end stays behind for the next read.
-            Piece piece{std::move(decoded.bytes), std::move(pending_), pendingOffset_, done_, {}};
-            pending_.assign(piece.input, decoded.used);
-            piece.input.resize(decoded.used);
+            // Only an unfinished character at the end stays behind for the next read.
+            pending_.assign(bytes.view().substr(decoded.used));
+            bytes.keepFirst(decoded.used);
+            Piece piece{std::move(decoded.bytes), std::move(bytes), pendingOffset_, done_, {}};
             pendingOffset_ += decoded.used;
             if (!piece.bytes.empty()) {
                 return piece;
@@ -91,7 +119,7 @@ std::string deliver(Piece& piece, InputFile& input, OutputFile& output, const Ch
     std::string_view out = piece.bytes;
     if (steps.convert) {
         converted.clear();
-        if (std::string problem = steps.convert(piece.bytes, piece.input, piece.inputOffset, converted);
+        if (std::string problem = steps.convert(piece.bytes, piece.input.view(), piece.inputOffset, converted);
             !problem.empty()) {
             return input.name() + ": " + problem;
         }

@@ -50,22 +50,28 @@ InputFile::~InputFile()
 
 std::size_t InputFile::readInto(std::string& buffer, std::size_t maxBytes)
 {
-    if (!error_.empty()) {
-        return 0;
-    }
     if (readAreaSize_ < maxBytes) {
         readArea_ = std::make_unique_for_overwrite<char[]>(maxBytes);
         readAreaSize_ = maxBytes;
     }
+    const std::size_t got = read(readArea_.get(), maxBytes);
+    buffer.append(readArea_.get(), got);
+    return got;
+}
+
+std::size_t InputFile::read(char* into, std::size_t maxBytes)
+{
+    if (!error_.empty()) {
+        return 0;
+    }
     ssize_t got = 0;
     do {
-        got = ::read(descriptor_, readArea_.get(), maxBytes);
+        got = ::read(descriptor_, into, maxBytes);
     } while (got < 0 && errno == EINTR);
     if (got < 0) {
         error_ = std::strerror(errno);
         return 0;
     }
-    buffer.append(readArea_.get(), static_cast<std::size_t>(got));
     return static_cast<std::size_t>(got);
 }
 

@@ -33,6 +33,8 @@ public:
     // Appends up to maxBytes to buffer; 0 at the end. On a read error it
     // sets error() and returns 0.
     std::size_t readInto(std::string& buffer, std::size_t maxBytes);
+    // Reads up to maxBytes into the memory at into, as readInto does.
+    std::size_t read(char* into, std::size_t maxBytes);
 
 private:
     std::string name_;
