@@ -362,6 +362,12 @@ std::vector<Figure> phraseFigures(const std::string& program, const fs::path& fo
         figures.push_back({"one line as a whole process, phrases " + std::string(configuration.name)
                                + " against opencc",
                            ours / theirs, "x", 0.2, false});
+        if (configuration.characterCommand != nullptr) {
+            const double characters =
+                bestProcessSeconds({HARVELA_CONVERT, configuration.characterCommand}, line, kOneLineRuns);
+            std::printf("one line, %s: %.1f ms; %.2fx the time of opencc -c %s.json\n", configuration.characterCommand,
+                        characters * 1000, characters / theirs, configuration.name);
+        }
     }
     fs::remove(output);
     return figures;
