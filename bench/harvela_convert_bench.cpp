@@ -9,9 +9,9 @@
 // - amount on 1 M lines, against the same conversions made in this process;
 // - phrases s2t, s2twp and t2s, and to-traditional / to-simplified, on
 //   OpenCC's zuozhuan.txt and on the modern prose, each against
-//   `opencc -c X.json` on the same text: CPU time ratio and MB/s (the program
-//   on 128 MB, opencc on a 16 MB slice of it, scaled), the program's peak RSS
-//   on the 128 MB files, and a one-line conversion as a whole process.
+//   `opencc -c X.json` on the same 16 MB file: CPU time ratio and MB/s (each
+//   program started straight, without a shell), the program's peak RSS on the
+//   text repeated to 128 MB, and a one-line conversion as a whole process.
 // Each time is the best of a few runs, as the machine is shared; CPU times
 // (all processes of a command) are less disturbed by other work than wall times.
 
@@ -46,6 +46,8 @@ constexpr std::size_t kProseSize = 256u << 20;
 constexpr std::size_t kOpenCcSliceSize = 16u << 20;
 constexpr int kAmountLines = 1'000'000;
 constexpr int kRuns = 3;
+// Our commands take a tenth of a second or less on 16 MB: more runs cost little.
+constexpr int kOwnRuns = 7;
 constexpr double kMegabyte = 1024.0 * 1024.0;
 
 struct Run {
@@ -208,25 +210,29 @@ std::string quoted(const fs::path& path)
     return text;
 }
 
-// The wall time of the best of a few runs of a program started straight
-// from this process (no shell), reading input and writing to /dev/null: the
-// time a user waits for a one-line conversion.
-double bestProcessSeconds(const std::vector<std::string>& arguments, const fs::path& input, int runs)
+// The best of a few runs of a program started straight from this process (no
+// shell, so that only the program is counted), reading input (none when empty)
+// and writing to /dev/null: its wall time, the time a user waits for a
+// one-line conversion, and its CPU time. The peak RSS is left out (see
+// runCommand).
+Run bestProcessRun(const std::vector<std::string>& arguments, const fs::path& input, int runs)
 {
     std::vector<char*> argv;
     for (const std::string& argument : arguments) {
         argv.push_back(const_cast<char*>(argument.c_str()));
     }
     argv.push_back(nullptr);
-    double best = 0;
+    Run best{};
     for (int run = 0; run < runs; ++run) {
         posix_spawn_file_actions_t files;
         posix_spawn_file_actions_init(&files);
-        posix_spawn_file_actions_addopen(&files, 0, input.c_str(), O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&files, 0, input.empty() ? "/dev/null" : input.c_str(), O_RDONLY, 0);
         posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
-        const double seconds = timedRun(argv.data(), &files, argv[0]);
+        double cpuSeconds = 0;
+        const double seconds = timedRun(argv.data(), &files, argv[0], &cpuSeconds);
         posix_spawn_file_actions_destroy(&files);
-        best = run == 0 ? seconds : std::min(best, seconds);
+        best.seconds = run == 0 ? seconds : std::min(best.seconds, seconds);
+        best.cpuSeconds = run == 0 ? cpuSeconds : std::min(best.cpuSeconds, cpuSeconds);
     }
     return best;
 }
@@ -303,39 +309,35 @@ std::vector<Figure> phraseFigures(const std::string& program, const fs::path& fo
             const bool fromTraditional = configuration.name[0] == 't';
             const fs::path& slice = fromTraditional ? text.traditional : text.simplified;
             const fs::path& large = fromTraditional ? text.traditionalLarge : text.simplifiedLarge;
-            const double scale = static_cast<double>(fs::file_size(large)) / static_cast<double>(fs::file_size(slice));
-            const double largeMegabytes = static_cast<double>(fs::file_size(large)) / kMegabyte;
             runCommand("cat " + quoted(large) + " > /dev/null", folder);  // into the page cache
-            const Run openCc = bestRun("opencc -c " + std::string(configuration.name) + ".json -i " + quoted(slice)
-                                           + " -o " + quoted(output),
-                                       folder);
-            const Run phrases = bestRun(program + " phrases " + configuration.name + " " + quoted(large) + " -o "
-                                            + quoted(output),
-                                        folder);
-            peakRssKilobytes = std::max(peakRssKilobytes, phrases.peakRssKilobytes);
-            const double ratio = openCc.cpuSeconds * scale / phrases.cpuSeconds;
-            std::printf("phrases %s, %s: %.0f MB/s (%.2f s for %.0f MB, %.2f s CPU); opencc -c %s.json %.1f MB/s "
-                        "(%.2f s for %.0f MB, %.2f s CPU); %.0fx in CPU time (goal >= %.0fx)\n",
-                        configuration.name, text.name, largeMegabytes / phrases.seconds, phrases.seconds,
-                        largeMegabytes, phrases.cpuSeconds, configuration.name, sliceMegabytes / openCc.seconds,
-                        openCc.seconds, sliceMegabytes, openCc.cpuSeconds, ratio, configuration.goal);
-            figures.push_back({"phrases " + std::string(configuration.name) + " against opencc, " + text.name
-                                   + ", CPU time",
-                               ratio, "x", configuration.goal, true});
+            const Run openCc = bestProcessRun(
+                {"opencc", "-c", std::string(configuration.name) + ".json", "-i", slice, "-o", output}, {}, kRuns);
+            // Each command of ours: its CPU time on the same file as opencc, and its peak RSS on the 128 MB one.
+            // words: the command's words after the program's name, none of which needs quoting.
+            const auto measure = [&](const std::string& measure, const std::string& words, double goal) {
+                std::vector<std::string> arguments{HARVELA_CONVERT};
+                std::istringstream split(words);
+                for (std::string word; split >> word;) {
+                    arguments.push_back(word);
+                }
+                arguments.insert(arguments.end(), {slice, "-o", output});
+                const Run ours = bestProcessRun(arguments, {}, kOwnRuns);
+                const std::string onLarge = program + " " + words + " " + quoted(large) + " -o " + quoted(output);
+                peakRssKilobytes = std::max(peakRssKilobytes, runCommand(onLarge, folder).peakRssKilobytes);
+                const double ratio = openCc.cpuSeconds / ours.cpuSeconds;
+                std::printf("%s, %s: %.0f MB/s (%.3f s for %.0f MB, %.3f s CPU); opencc -c %s.json %.1f MB/s "
+                            "(%.2f s, %.2f s CPU); %.0fx in CPU time (goal >= %.0fx)\n",
+                            measure.c_str(), text.name, sliceMegabytes / ours.seconds, ours.seconds, sliceMegabytes,
+                            ours.cpuSeconds, configuration.name, sliceMegabytes / openCc.seconds, openCc.seconds,
+                            openCc.cpuSeconds, ratio, goal);
+                figures.push_back({measure + " against opencc -c " + configuration.name + ".json, " + text.name
+                                       + ", CPU time",
+                                   ratio, "x", goal, true});
+            };
+            const std::string phrases = "phrases " + std::string(configuration.name);
+            measure(phrases, phrases, configuration.goal);
             if (configuration.characterCommand != nullptr) {
-                const Run characters = bestRun(program + " " + configuration.characterCommand + " " + quoted(large)
-                                                   + " -o " + quoted(output),
-                                               folder);
-                peakRssKilobytes = std::max(peakRssKilobytes, characters.peakRssKilobytes);
-                const double characterRatio = openCc.cpuSeconds * scale / characters.cpuSeconds;
-                std::printf("%s, %s: %.0f MB/s (%.2f s for %.0f MB, %.2f s CPU); %.0fx opencc -c %s.json in CPU "
-                            "time (goal >= 100x)\n",
-                            configuration.characterCommand, text.name, largeMegabytes / characters.seconds,
-                            characters.seconds, largeMegabytes, characters.cpuSeconds, characterRatio,
-                            configuration.name);
-                figures.push_back({std::string(configuration.characterCommand) + " against opencc -c "
-                                       + configuration.name + ".json, " + text.name + ", CPU time",
-                                   characterRatio, "x", 100, true});
+                measure(configuration.characterCommand, configuration.characterCommand, 100);
             }
         }
     }
@@ -349,12 +351,12 @@ std::vector<Figure> phraseFigures(const std::string& program, const fs::path& fo
     std::ofstream(line, std::ios::binary) << "头发和面条，后台里面的数据库。\n";
     constexpr int kOneLineRuns = 20;
     // What starting any process costs on this machine: the least a whole-process figure can be.
-    const double emptyProcess = bestProcessSeconds({"/bin/true"}, line, kOneLineRuns);
+    const double emptyProcess = bestProcessRun({"/bin/true"}, line, kOneLineRuns).seconds;
     for (const Configuration& configuration : configurations) {
         const double ours =
-            bestProcessSeconds({HARVELA_CONVERT, "phrases", configuration.name}, line, kOneLineRuns);
-        const double theirs = bestProcessSeconds(
-            {"opencc", "-c", std::string(configuration.name) + ".json"}, line, kOneLineRuns);
+            bestProcessRun({HARVELA_CONVERT, "phrases", configuration.name}, line, kOneLineRuns).seconds;
+        const double theirs = bestProcessRun(
+            {"opencc", "-c", std::string(configuration.name) + ".json"}, line, kOneLineRuns).seconds;
         std::printf("one line, phrases %s: %.1f ms; opencc %.1f ms; %.2fx its time (goal <= 0.2x); "
                     "an empty process (/bin/true) %.1f ms, %.2fx\n",
                     configuration.name, ours * 1000, theirs * 1000, ours / theirs, emptyProcess * 1000,
@@ -364,7 +366,7 @@ std::vector<Figure> phraseFigures(const std::string& program, const fs::path& fo
                            ours / theirs, "x", 0.2, false});
         if (configuration.characterCommand != nullptr) {
             const double characters =
-                bestProcessSeconds({HARVELA_CONVERT, configuration.characterCommand}, line, kOneLineRuns);
+                bestProcessRun({HARVELA_CONVERT, configuration.characterCommand}, line, kOneLineRuns).seconds;
             std::printf("one line, %s: %.1f ms; %.2fx the time of opencc -c %s.json\n", configuration.characterCommand,
                         characters * 1000, characters / theirs, configuration.name);
         }
