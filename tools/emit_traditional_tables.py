@@ -55,8 +55,8 @@ def character_changes(changes):
         replacement = target.to_bytes(2, 'big').decode('gb18030')
         if character.encode('gb18030') != code or replacement == character:
             continue
-        if max(ord(character), ord(replacement)) > 0xFFFF:
-            raise ValueError(f'{source:04X} -> {target:04X} leaves the Basic Multilingual Plane')
+        if not all(0x800 <= ord(c) <= 0xFFFF for c in (character, replacement)):
+            raise ValueError(f'{source:04X} -> {target:04X}: a character of other than three UTF-8 bytes')
         pairs.append((ord(character), ord(replacement)))
     return sorted(pairs)
 

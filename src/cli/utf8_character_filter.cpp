@@ -71,9 +71,9 @@ Utf8CharacterMap::Utf8CharacterMap(ConversionKind kind) : output_(kPlaneSize)
 std::optional<std::size_t> Utf8CharacterMap::appendConverted(std::string_view utf8, std::string& out) const
 {
     const std::size_t start = out.size();
-    // No character's bytes grow by more than half (two to three), and each is
+    // Every character keeps its length (see CharacterChange), and each is
     // stored four bytes at a time.
-    out.resize(start + utf8.size() + utf8.size() / 2 + 4);
+    out.resize(start + utf8.size() + 4);
     const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
     const auto* const begin = p;
     const auto* const end = p + utf8.size();

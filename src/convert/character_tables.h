@@ -45,8 +45,9 @@ const CodeTable& traditionalToSimplifiedTable();
 // A table's changes as pasted characters see them: the character at a changed
 // code, and the character at the code that replaces it. Only codes whose
 // character GB18030 encodes as that very code are listed, as no other
-// character lands on them; all lie in the Basic Multilingual Plane. Sorted by
-// source, and generated with the tables.
+// character lands on them. Each is a character of three UTF-8 bytes (U+0800 to
+// U+FFFF) and becomes another such character, so a text converted this way
+// keeps its length. Sorted by source, and generated with the tables.
 struct CharacterChange {
     char16_t source;
     char16_t target;
