@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <string>
+#include <memory>
 #include <string_view>
 
 namespace harvela::phrase {
@@ -16,7 +16,7 @@ namespace harvela::phrase {
 // value is a fixed four-byte copy.
 class ProducedText {
 public:
-    std::string_view view() const { return borrowed_.empty() ? std::string_view(bytes_.data(), size_) : borrowed_; }
+    std::string_view view() const { return borrowed_.empty() ? std::string_view(bytes_.get(), size_) : borrowed_; }
     bool empty() const { return size_ == 0 && borrowed_.empty(); }
     void clear()
     {
@@ -38,7 +38,7 @@ public:
         keepBorrowed();
         const std::size_t n = text.size();
         makeRoom(std::max<std::size_t>(n, 16));
-        char* to = bytes_.data() + size_;
+        char* to = bytes_.get() + size_;
         const char* from = text.data();
         // Short texts (most are one or two characters) with fixed-size copies that overlap.
         if (n > 16) {
@@ -61,15 +61,15 @@ public:
     {
         keepBorrowed();
         makeRoom(more);
-        return bytes_.data() + size_;
+        return bytes_.get() + size_;
     }
-    void direct(const char* end) { size_ = static_cast<std::size_t>(end - bytes_.data()); }
+    void direct(const char* end) { size_ = static_cast<std::size_t>(end - bytes_.get()); }
     // Appends the first length (at most four) bytes of packed, first byte lowest.
     void appendShort(std::uint32_t packed, std::size_t length)
     {
         keepBorrowed();
         makeRoom(4);
-        std::memcpy(bytes_.data() + size_, packedBytes(packed).data(), 4);
+        std::memcpy(bytes_.get() + size_, packedBytes(packed).data(), 4);
         size_ += length;
     }
 
@@ -85,11 +85,19 @@ private:
     }
     void makeRoom(std::size_t more)
     {
-        if (bytes_.size() - size_ < more) {
-            bytes_.resize(std::max(2 * bytes_.size(), size_ + more + 4096));
+        if (capacity_ - size_ < more) {
+            // Not zeroed: the room a lane asks for is twice what it mostly writes, and memory
+            // that is never written is never touched.
+            capacity_ = std::max(2 * capacity_, size_ + more + 4096);
+            std::unique_ptr<char[]> larger = std::make_unique_for_overwrite<char[]>(capacity_);
+            if (size_ != 0) {
+                std::memcpy(larger.get(), bytes_.get(), size_);
+            }
+            bytes_ = std::move(larger);
         }
     }
-    std::string bytes_;
+    std::unique_ptr<char[]> bytes_;
+    std::size_t capacity_ = 0;
     std::size_t size_ = 0;
     std::string_view borrowed_;  // when not empty, what was produced (and size_ is 0)
 };
