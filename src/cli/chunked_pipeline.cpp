@@ -21,12 +21,16 @@ constexpr std::size_t kPiecesAhead = 2;
 // zeroed first: each piece's input is read once and never copied.
 class ReadBytes {
 public:
-    ReadBytes() = default;
-    // Room for capacity bytes, the first of them start.
-    ReadBytes(std::string_view start, std::size_t capacity)
-        : bytes_(std::make_unique_for_overwrite<char[]>(capacity)), size_(start.size()), capacity_(capacity)
+    // Holds start, with room for capacity bytes in all; the memory is kept
+    // when there is enough of it.
+    void start(std::string_view start, std::size_t capacity)
     {
+        if (!bytes_ || capacity_ < capacity) {  // none after a move
+            bytes_ = std::make_unique_for_overwrite<char[]>(capacity);
+            capacity_ = capacity;
+        }
         start.copy(bytes_.get(), start.size());
+        size_ = start.size();
     }
     std::string_view view() const { return {bytes_.get(), size_}; }
     // Reads into the room left; returns the bytes read.
@@ -69,7 +73,10 @@ public:
     std::optional<Piece> next()
     {
         while (!finished_) {
-            ReadBytes bytes(pending_, pending_.size() + chunkSize_);
+            // Unless a convert step is to see the input, the memory read into is
+            // used again for the next piece, while it is still in the cache.
+            ReadBytes bytes = steps_.convert ? ReadBytes() : std::move(spare_);
+            bytes.start(pending_, pending_.size() + chunkSize_);
             const std::size_t got = bytes.readFrom(input_);
             done_ += got;
             if (!input_.error().empty()) {
@@ -88,7 +95,8 @@ public:
             // Only an unfinished character at the end stays behind for the next read.
             pending_.assign(bytes.view().substr(decoded.used));
             bytes.keepFirst(decoded.used);
-            Piece piece{std::move(decoded.bytes), std::move(bytes), pendingOffset_, done_, {}};
+            Piece piece{std::move(decoded.bytes), {}, pendingOffset_, done_, {}};
+            (steps_.convert ? piece.input : spare_) = std::move(bytes);
             pendingOffset_ += decoded.used;
             if (!piece.bytes.empty()) {
                 return piece;
@@ -104,6 +112,7 @@ private:
     const ChunkSteps& steps_;
     std::size_t chunkSize_;
     std::string pending_;  // read but not yet decoded: at most an unfinished character
+    ReadBytes spare_;      // memory to read the next piece into
     std::uint64_t pendingOffset_ = 0;
     std::uint64_t done_ = 0;
     bool finished_ = false;
