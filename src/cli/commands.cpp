@@ -110,6 +110,9 @@ int runInChunks(const ChunkSteps& steps, const RunOptions& options, OutputFile::
     for (const std::string& path : inputs) {
         InputFile input(path);
         std::string problem;
+        if (const std::optional<std::uint64_t> size = input.regularFileSize()) {
+            output->expect(*size);  // most conversions keep the size, or near it
+        }
         {
             Progress progress(!options.quiet, input.regularFileSize(), output->streamDescriptor());
             problem = convertInChunks(input, *output, steps, options.chunkSize, progress);

@@ -344,10 +344,34 @@ bool OutputFile::copyHeldToStream()
     }
 }
 
+void OutputFile::expect(std::uint64_t bytes)
+{
+    if (!replacesFile() || temporary_ < 0 || !error_.empty() || bytes == 0) {
+        return;
+    }
+    const off_t written = ::lseek(temporary_, 0, SEEK_CUR);
+    if (written < 0) {
+        return;
+    }
+    // Without it the file system reserves and later allocates each page as
+    // it is written. A file system that cannot, or a disk without the room
+    // (the output may well come out shorter), changes nothing; what a failed
+    // attempt took is given back with the rest at commit().
+    roomTaken_ = true;
+    [[maybe_unused]] const int taken =
+        ::fallocate(temporary_, 0, written + static_cast<off_t>(pending_.size()), static_cast<off_t>(bytes));
+}
+
 // Makes the new content durable, gives it the file's name and makes the name
 // durable, so that a power cut leaves either the old file or the new one.
 bool OutputFile::replaceFile()
 {
+    if (roomTaken_) {  // the room taken and not written goes
+        const off_t written = ::lseek(temporary_, 0, SEEK_CUR);
+        if (written < 0 || ::ftruncate(temporary_, written) != 0) {
+            return fail(std::strerror(errno));
+        }
+    }
     if (::fsync(temporary_) != 0) {
         return fail(std::strerror(errno));
     }

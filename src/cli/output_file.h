@@ -16,6 +16,7 @@
 // written through that descriptor and so keeps its append mode, and a device,
 // terminal or named pipe.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,6 +53,10 @@ public:
     // The descriptor of a stream, or -1 when a file is replaced.
     int streamDescriptor() const { return stream_; }
 
+    // Tells that about bytes more are coming, so that a replacement file can
+    // have its room on disk taken at once rather than page by page; a hint
+    // only, which changes nothing of what is written.
+    void expect(std::uint64_t bytes);
     // False once anything has failed; later writes do nothing.
     bool write(std::string_view bytes);
     // Sends what has been gathered to a stream that gets its output as it
@@ -81,6 +86,7 @@ private:
     int temporary_ = -1;         // the replacement of path_, or a stream's held output
     std::string temporaryName_;  // a named temporary file beside path_, while it exists
     bool committed_ = false;
+    bool roomTaken_ = false;     // the replacement may end in room taken and not written
     std::optional<FileIdentity> regularFile_;
     std::string pending_;
     std::string error_;

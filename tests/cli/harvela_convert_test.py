@@ -402,6 +402,23 @@ class HarvelaConvert(unittest.TestCase):
             with open(out, "rb") as file:
                 self.assertEqual(file.read(), TRADITIONAL)
 
+    def test_room_taken_for_the_output_and_not_written_is_given_back(self):
+        # The new file takes the input's size on disk at once; GB2312 comes out a third shorter than UTF-8,
+        # and two inputs take room twice.
+        text = "头发和面条，后台里面的数据库。\n" * 20000
+        with tempfile.TemporaryDirectory() as folder:
+            source = os.path.join(folder, "in.txt")
+            out = os.path.join(folder, "out.txt")
+            with open(source, "w", encoding="utf-8") as file:
+                file.write(text)
+            for inputs in ([source], [source, source]):
+                result = subprocess.run([PROGRAM, "utf8-to-gb2312", *inputs, "-o", out], capture_output=True,
+                                        timeout=60)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                with open(out, "rb") as file:
+                    self.assertEqual(file.read(), text.encode("gb2312") * len(inputs))
+                self.assertLess(os.stat(out).st_blocks * 512, len(text.encode()) * len(inputs) * 3 // 4)
+
     @unittest.skipUnless(os.geteuid() == 0, "only root can give a file to another owner")
     def test_owner_and_group_are_kept_and_set_id_bits_are_not(self):
         nobody = pwd.getpwnam("nobody").pw_uid
