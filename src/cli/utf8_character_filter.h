@@ -4,10 +4,9 @@
 // The window's 简→繁 and 繁→简 straight over UTF-8, for the UTF-8 text
 // filters: a table indexed by code point, built once per run from the GBK code
 // table's changes as characters, replaces each character the GBK table would
-// change. Every
-// other character, zero bytes and line endings are copied as they are, so the
-// result is the window's for every Unicode scalar value without a step
-// through GBK.
+// change. Every other character, zero bytes and line endings are copied as
+// they are, so the result is the window's for every Unicode scalar value
+// without a step through GBK.
 
 #include <cstddef>
 #include <cstdint>
