@@ -88,6 +88,23 @@ inline constexpr std::size_t pairKeyValueHereMost = 7;
 // Where in cellBits the second set begins: whether a cell holds only cellHasLonger (and its head).
 inline constexpr std::size_t onlyLongerBitsAt = 0x10000 / 64;
 
+// Whether a cell says only that longer keys start with its character: no one-character key.
+constexpr bool holdsOnlyLonger(std::uint64_t cell)
+{
+    return (cell & ~(cellHeadMask << cellHeadShift)) == cellHasLonger;
+}
+
+// For a code point of the Basic Multilingual Plane, from a dictionary's cellBits: whether its cell is
+// not 0, and whether it holdsOnlyLonger.
+inline bool hasCellBit(const std::uint64_t* cellBits, char32_t codePoint)
+{
+    return (cellBits[codePoint / 64] >> (codePoint % 64)) & 1u;
+}
+inline bool hasOnlyLongerBit(const std::uint64_t* cellBits, char32_t codePoint)
+{
+    return (cellBits[onlyLongerBitsAt + codePoint / 64] >> (codePoint % 64)) & 1u;
+}
+
 // The four bytes of a value packed first byte lowest, as in a cell: the value is the first of them.
 inline std::array<char, 4> packedBytes(std::uint64_t packed)
 {

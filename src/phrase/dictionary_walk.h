@@ -156,20 +156,16 @@ inline const unsigned char* skipQuietCharacters(const DictionaryView& dictionary
             return p;
         }
         const std::uint32_t c = ((bytes & 0x0Fu) << 12) | ((bytes >> 2) & 0xFC0u) | ((bytes >> 16) & 0x3Fu);
-        if (((bits[c / 64] >> (c % 64)) & 1u) != 0) {
-            const bool onlyLonger = ((bits[onlyLongerBitsAt + c / 64] >> (c % 64)) & 1u) != 0;
-            if (!onlyLonger || end - p < 6 || (bytes >> 24 & 0xF0u) != 0xE0u ||
+        if (hasCellBit(bits, c)) {
+            if (!hasOnlyLongerBit(bits, c) || end - p < 6 || (bytes >> 24 & 0xF0u) != 0xE0u ||
                 dictionary.mayHavePair(bytes & 0xFFFFFFu, packedCharacter(p + 3, 3))) {
                 return p;
             }
         }
         p += 3;
     }
-    if (end - p == 3 && (p[0] & 0xF0u) == 0xE0u) {
-        const char32_t c = decodeAt(p);
-        if (((bits[c / 64] >> (c % 64)) & 1u) == 0) {
-            p += 3;
-        }
+    if (end - p == 3 && (p[0] & 0xF0u) == 0xE0u && !hasCellBit(bits, decodeAt(p))) {
+        p += 3;
     }
     return p;
 }

@@ -248,7 +248,7 @@ RuntimeDictionary::RuntimeDictionary(const DictionaryEntries& entries, std::stri
     for (const auto& [codePoint, cell] : cellOf) {
         if (codePoint < 0x10000 && cell != 0) {
             cellBits_[codePoint / 64] |= std::uint64_t(1) << (codePoint % 64);
-            if ((cell & ~(cellHeadMask << cellHeadShift)) == cellHasLonger) {
+            if (holdsOnlyLonger(cell)) {
                 cellBits_[onlyLongerBitsAt + codePoint / 64] |= std::uint64_t(1) << (codePoint % 64);
             }
         }

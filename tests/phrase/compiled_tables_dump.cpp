@@ -115,9 +115,8 @@ void dump(const DictionaryView& dictionary)
     }
     for (char32_t c = 0; c < 0x10000; ++c) {
         const std::uint64_t cell = dictionary.cell(c);
-        const bool withCell = ((dictionary.cellBits[c / 64] >> (c % 64)) & 1u) != 0;
-        const bool onlyLonger = ((dictionary.cellBits[onlyLongerBitsAt + c / 64] >> (c % 64)) & 1u) != 0;
-        if (withCell != (cell != 0) || onlyLonger != (cell != 0 && (cell & ~(cellHeadMask << cellHeadShift)) == cellHasLonger)) {
+        if (hasCellBit(dictionary.cellBits, c) != (cell != 0) ||
+            hasOnlyLongerBit(dictionary.cellBits, c) != (cell != 0 && holdsOnlyLonger(cell))) {
             fail(dictionary, "", "the bit sets over the cells say otherwise than the cells");
             break;
         }
