@@ -35,9 +35,12 @@ A flat dictionary is laid out for a walk over UTF-8 text:
   which lengths to look up, and stay in the cache;
 - a larger bit set over a hash of every prefix of two or more characters of
   every key tells, character by character, how far a longer key could reach;
-- an open-addressing hash table (at most half full) of every key of two or
-  more characters holds the key's place and sizes: one look-up and one
-  comparison, mostly.
+- an open-addressing hash table (at most half full) of every key of two
+  characters holds the key's bytes and its value, or the value's place when
+  it is long: a two-character key, the most common match, is found and
+  written with one look-up;
+- another of every key of three or more characters holds the key's place and
+  sizes: one look-up and one comparison, mostly.
 
 Usage: phrase_tables.py DATA_OPENCC_DIR OUTPUT_CPP
 """
@@ -60,6 +63,9 @@ DESCRIPTION_OPERATORS = range(0x2FF0, 0x3000)
 CELL_HEAD_SHIFT = 42
 MAX_HEADS = (1 << 20) - 2
 HEAD_SIZE = 4
+PAIR_KEY_USED = 1 << 63  # the parts of a place in pairKeys: the same as phrase/dictionary_view.h
+PAIR_KEY_VALUE_HERE = 1 << 62
+PAIR_KEY_VALUE_HERE_MOST = 7
 
 
 def prefix_hashes(key):
@@ -146,10 +152,10 @@ def pair_key_place(key, value, slot):
     slot as in keySlots: the key's offset in the blob and sizes.
     """
     value_bytes = value.encode('utf-8')
-    if len(value_bytes) <= 7:
-        held = 1 << 63 | 1 << 62 | len(value_bytes) << 56 | int.from_bytes(value_bytes, 'little')
+    if len(value_bytes) <= PAIR_KEY_VALUE_HERE_MOST:
+        held = PAIR_KEY_USED | PAIR_KEY_VALUE_HERE | len(value_bytes) << 56 | int.from_bytes(value_bytes, 'little')
     else:
-        held = 1 << 63 | len(value_bytes) << 32 | ((slot & 0xFFFFFFFF) + len(key.encode('utf-8')))
+        held = PAIR_KEY_USED | len(value_bytes) << 32 | ((slot & 0xFFFFFFFF) + len(key.encode('utf-8')))
     return [packed(key[0]) | packed(key[1]) << 32, held]
 
 
