@@ -237,8 +237,10 @@ int main(int argc, char** argv)
                           std::string("按词转换，同 phrases ") + configuration + "\nConvert by phrases, as phrases "
                               + configuration);
         command->add_flag("--include-tofu-risk-dictionaries", includeTofuRisk, tofuRiskHelp)->needs("--phrases");
-        command->callback([&options, &status, &byPhrases, &includeTofuRisk, configuration, conversion] {
-            status = byPhrases ? runPhrases(configuration, includeTofuRisk, options) : runTextFilter(conversion, options);
+        // Captured by name: clang before 16 cannot capture structured bindings.
+        command->callback([&options, &status, &byPhrases, &includeTofuRisk, phrasesName = configuration,
+                           characters = conversion] {
+            status = byPhrases ? runPhrases(phrasesName, includeTofuRisk, options) : runTextFilter(characters, options);
         });
     }
 
