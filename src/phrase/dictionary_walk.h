@@ -181,22 +181,28 @@ inline const unsigned char* skipToStopByte(const unsigned char* p, const unsigne
         return ((stop.seconds[i] >> (at[1] & 0x3Fu)) & 1u) != 0;
     };
 #if defined(__SSE2__)
-    const __m128i first = _mm_set1_epi8(static_cast<char>(stop.bytes[0]));
-    const __m128i second = _mm_set1_epi8(static_cast<char>(stop.bytes[1]));
-    const __m128i third = _mm_set1_epi8(static_cast<char>(stop.bytes[2]));
-    const auto byteIn = [](__m128i bytes, unsigned char lowest, unsigned char highest) {
-        const __m128i low = _mm_set1_epi8(static_cast<char>(lowest));
-        const __m128i high = _mm_set1_epi8(static_cast<char>(highest));
-        return _mm_and_si128(_mm_cmpeq_epi8(_mm_max_epu8(bytes, low), bytes),
-                             _mm_cmpeq_epi8(_mm_min_epu8(bytes, high), bytes));
+    // Per stop byte: the byte, and its second bytes' range as its lowest and the distance to its
+    // highest. A byte lies in the range when it less lowest (wrapping) is at most the distance. An
+    // empty range (lowest 0xFF) takes only 0xFF, which UTF-8 never has.
+    __m128i leads[3];
+    __m128i lowest[3];
+    __m128i distance[3];
+    for (int i = 0; i < 3; ++i) {
+        const auto span = static_cast<unsigned char>(stop.highest[i] >= stop.lowest[i] ? stop.highest[i] - stop.lowest[i] : 0);
+        leads[i] = _mm_set1_epi8(static_cast<char>(stop.bytes[i]));
+        lowest[i] = _mm_set1_epi8(static_cast<char>(stop.lowest[i]));
+        distance[i] = _mm_set1_epi8(static_cast<char>(span));
+    }
+    const auto stopPair = [&](__m128i block, __m128i next, int i) {
+        const __m128i inRange =
+            _mm_cmpeq_epi8(_mm_subs_epu8(_mm_sub_epi8(next, lowest[i]), distance[i]), _mm_setzero_si128());
+        return _mm_and_si128(_mm_cmpeq_epi8(block, leads[i]), inRange);
     };
     while (end - p >= 17) {
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
         const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
-        const __m128i found = _mm_or_si128(
-            _mm_or_si128(_mm_and_si128(_mm_cmpeq_epi8(block, first), byteIn(next, stop.lowest[0], stop.highest[0])),
-                         _mm_and_si128(_mm_cmpeq_epi8(block, second), byteIn(next, stop.lowest[1], stop.highest[1]))),
-            _mm_and_si128(_mm_cmpeq_epi8(block, third), byteIn(next, stop.lowest[2], stop.highest[2])));
+        const __m128i found =
+            _mm_or_si128(_mm_or_si128(stopPair(block, next, 0), stopPair(block, next, 1)), stopPair(block, next, 2));
         auto mask = static_cast<unsigned>(_mm_movemask_epi8(found));
         while (mask != 0) {
             const unsigned char* at = p + __builtin_ctz(mask);
