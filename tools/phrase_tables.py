@@ -15,6 +15,12 @@ is the group's choice at any position:
   since such a prefix would match wherever the key does and let the earlier
   member decide.
 
+Where a configuration has no segmentation and its normalization changes
+single characters into single characters, the normalization is also walked
+in with its first conversion stage, as one more flat dictionary (see
+normalized_flat): the converter then walks the text once where it would
+walk it twice.
+
 A flat dictionary is laid out for a walk over UTF-8 text:
 - the set of first bytes of keys (and of the description operators) lets
   the walk pass over most characters without decoding them;
@@ -45,6 +51,7 @@ A flat dictionary is laid out for a walk over UTF-8 text:
 Usage: phrase_tables.py DATA_OPENCC_DIR OUTPUT_CPP
 """
 
+import itertools
 import json
 import pathlib
 import sys
@@ -371,6 +378,53 @@ def segmentation_fuses(segmentation, first):
             all(len(key) == 1 and not 0x2FF0 <= ord(key) <= 0x2FFF for key in first if key not in segmentation))
 
 
+def character_map(normalizations):
+    """The normalization chain as one map from character to character, or None when a stage changes
+    anything but single characters into single characters, or touches a description operator.
+
+    Such a stage walks its text one character at a time, and passes whole description sequences on
+    unchanged: the stages one after the other change each character outside those sequences through
+    the map, and nothing else.
+    """
+    changes = {}
+    for flat in normalizations:
+        if any(len(key) != 1 or len(value) != 1 or ord(key) in DESCRIPTION_OPERATORS or
+               ord(value) in DESCRIPTION_OPERATORS for key, value in flat.items()):
+            return None
+        changes = {character: flat.get(changed, changed) for character, changed in changes.items()}
+        for key, value in flat.items():
+            changes.setdefault(key, value)
+        changes = {key: value for key, value in changes.items() if key != value}
+    if any(value in changes for value in changes.values()):
+        return None  # a second walk of the chain would change the text again
+    return changes
+
+
+def normalized_flat(changes, first):
+    """The first conversion stage over text that the normalization has not yet changed.
+
+    Outside description sequences the normalization changes each character c of the map into
+    changes[c], one for one, and the first stage's keys (none of which holds a description operator)
+    never reach into a sequence. So each key of the first stage matches the normalized text exactly
+    where one of its forms with changed characters put back matches the text itself: every such form
+    is a key here, with the key's value. A key holding a character that the normalization changes
+    never matches normalized text, and is left out. A changed character that starts no key becomes
+    its normalized form.
+    """
+    changed_from = {}
+    for character, normalized in sorted(changes.items()):
+        changed_from.setdefault(normalized, []).append(character)
+    flat = {}
+    for key, value in first.items():
+        if any(character in changes for character in key):
+            continue
+        for form in itertools.product(*([character] + changed_from.get(character, []) for character in key)):
+            flat[''.join(form)] = value
+    for character, normalized in changes.items():
+        flat.setdefault(character, normalized)
+    return flat
+
+
 def compile_all(root):
     compiler = Compiler(root)
     layout = Layout()
@@ -385,13 +439,28 @@ def compile_all(root):
             layout.add(text, compiler.flatten(expression))
         return index_of[text]
 
+    def normalized_stage(normalizations, first):
+        """The first stage with the normalization walked in, or -1 where it cannot be."""
+        if not normalizations or first is None:
+            return -1
+        changes = character_map([compiler.flatten(e) for e in normalizations])
+        first_flat = compiler.flatten(first)
+        if changes is None or any(ord(c) in DESCRIPTION_OPERATORS for key in first_flat for c in key):
+            return -1
+        text = f'normalized({",".join(expression_text(e) for e in normalizations + [first])})'
+        if text not in index_of:
+            index_of[text] = len(layout.dictionaries)
+            layout.add(text, normalized_flat(changes, first_flat))
+        return index_of[text]
+
     configurations = []
     for name in CONFIGURATION_NAMES:
         config = json.loads((root / 'config' / f'{name}.json').read_text(encoding='utf-8'))
         variants = []
         for tofu in (False, True):
-            normalization = [stage(compiler.expression(s['dict'], tofu))
-                             for s in config.get('normalization', [])]
+            normalization_expressions = [e for e in (compiler.expression(s['dict'], tofu)
+                                                     for s in config.get('normalization', [])) if e is not None]
+            normalization = [stage(e) for e in normalization_expressions]
             segmentation = config.get('segmentation')
             if segmentation is not None and segmentation.get('type') != 'mmseg':
                 raise ValueError(f'{name}: unknown segmentation {segmentation.get("type")}')
@@ -401,8 +470,9 @@ def compile_all(root):
             fused = segmenter >= 0 and chain[0] >= 0 and segmentation_fuses(
                 compiler.flatten(compiler.expression(segmentation['dict'], tofu)),
                 compiler.flatten(chain_expressions[0]))
+            normalized = -1 if segmenter >= 0 else normalized_stage(normalization_expressions, chain_expressions[0])
             variants.append(([s for s in normalization if s >= 0], segmenter,
-                             [s for s in chain if s >= 0], fused))
+                             [s for s in chain if s >= 0], fused, normalized))
         configurations.append((name, variants))
     layout.blob += bytes(16)  # spare bytes: a short value is copied sixteen bytes at once
     if len(layout.blob) >= 1 << 32:
@@ -436,7 +506,7 @@ def source(layout, configurations):
     lines += int_array('cellBits', 'std::uint64_t', layout.cell_bits, 16)
     lines.append('constexpr int stageLists[] = {')
     for _, variants in configurations:
-        for normalization, _, chain, _ in variants:
+        for normalization, _, chain, _, _ in variants:
             lines.append('    ' + ''.join(f'{s},' for s in normalization + chain))
     lines.append('    -1};  // never empty')
     lines += ['}  // namespace', '']
@@ -454,10 +524,10 @@ def source(layout, configurations):
     lines.append(f'const std::array<ConfigurationStages, {2 * len(configurations)}> configurationStages = {{{{')
     offset = 0
     for name, variants in configurations:
-        for tofu, (normalization, segmenter, chain, fused) in enumerate(variants):
+        for tofu, (normalization, segmenter, chain, fused, normalized) in enumerate(variants):
             lines.append(f'    {{"{name}", {"true" if tofu else "false"}, stageLists + {offset},'
                          f' {len(normalization)}, {segmenter}, stageLists + {offset + len(normalization)},'
-                         f' {len(chain)}, {"true" if fused else "false"}}},')
+                         f' {len(chain)}, {"true" if fused else "false"}, {normalized}}},')
             offset += len(normalization) + len(chain)
     lines.append('}};')
     lines += ['', '}  // namespace harvela::phrase::compiled', '']

@@ -7,6 +7,22 @@
 
 namespace harvela::phrase {
 
+Plan compiled::planOf(const ConfigurationStages& stages)
+{
+    Plan plan;
+    for (int i = 0; i < stages.normalizationCount; ++i) {
+        plan.normalization.push_back(dictionaries[static_cast<std::size_t>(stages.normalization[i])]);
+    }
+    if (stages.segmentation >= 0) {
+        plan.segmentation = dictionaries[static_cast<std::size_t>(stages.segmentation)];
+    }
+    for (int i = 0; i < stages.chainCount; ++i) {
+        plan.chain.push_back(dictionaries[static_cast<std::size_t>(stages.chain[i])]);
+    }
+    plan.segmentationFused = stages.segmentationFused;
+    return plan;
+}
+
 std::optional<PhraseConverter> PhraseConverter::forConfiguration(std::string_view name, ConverterOptions options)
 {
     if (name.ends_with(".json")) {
@@ -16,17 +32,11 @@ std::optional<PhraseConverter> PhraseConverter::forConfiguration(std::string_vie
         if (stages.name != name || stages.tofuRiskIncluded != options.includeTofuRiskDictionaries) {
             continue;
         }
-        auto plan = std::make_shared<Plan>();
-        for (int i = 0; i < stages.normalizationCount; ++i) {
-            plan->normalization.push_back(compiled::dictionaries[static_cast<std::size_t>(stages.normalization[i])]);
+        auto plan = std::make_shared<Plan>(compiled::planOf(stages));
+        if (stages.normalizedFirst >= 0) {  // one walk where the configuration's stages take two
+            plan->normalization.clear();
+            plan->chain.front() = compiled::dictionaries[static_cast<std::size_t>(stages.normalizedFirst)];
         }
-        if (stages.segmentation >= 0) {
-            plan->segmentation = compiled::dictionaries[static_cast<std::size_t>(stages.segmentation)];
-        }
-        for (int i = 0; i < stages.chainCount; ++i) {
-            plan->chain.push_back(compiled::dictionaries[static_cast<std::size_t>(stages.chain[i])]);
-        }
-        plan->segmentationFused = stages.segmentationFused;
         return PhraseConverter(std::move(plan));
     }
     return std::nullopt;

@@ -9,6 +9,13 @@ made of, what the group's rule chooses: short_circuit lets the first member
 with any key there decide with its longest key; union takes the longest key
 across members, the earlier member on a tie.
 
+A first stage with the normalization walked in ("normalized(N...,FIRST)")
+must hold, for every key of FIRST without a character the normalization
+changes, that key with any of its characters put back to a character the
+normalization changes into it, and FIRST's value; and every character the
+normalization changes, as its own key, when FIRST has no key of its
+normalized form; nothing else.
+
 Usage: compiled_tables_check.py DUMP_PROGRAM DATA_OPENCC_DIR
 """
 
@@ -78,6 +85,35 @@ def group_choice(node, files, text):
     return best
 
 
+def normalized_first(normalizations, first):
+    """What a first stage with the normalization walked in must hold, or None where it cannot be."""
+    operators = range(0x2FF0, 0x3000)
+    changes = {}
+    for flat in normalizations:
+        if any(len(k) != 1 or len(v) != 1 or ord(k) in operators or ord(v) in operators for k, v in flat.items()):
+            return None
+        for character in set(changes) | set(flat):
+            changes[character] = flat.get(changes.get(character, character), changes.get(character, character))
+    changes = {k: v for k, v in changes.items() if k != v}
+    if any(v in changes for v in changes.values()) or any(ord(c) in operators for key in first for c in key):
+        return None
+    put_back = {}
+    for k, v in changes.items():
+        put_back.setdefault(v, []).append(k)
+    expected = {}
+    for key, value in first.items():
+        if any(c in changes for c in key):
+            continue
+        forms = ['']
+        for c in key:
+            forms = [form + d for form in forms for d in [c] + put_back.get(c, [])]
+        for form in forms:
+            expected[form] = value
+    for character, changed in changes.items():
+        expected.setdefault(character, changed)
+    return expected
+
+
 def leaves(node):
     return [node] if isinstance(node, str) else [leaf for m in node[1] for leaf in leaves(m)]
 
@@ -89,18 +125,21 @@ def main(arguments):
         print(run.stderr, file=sys.stderr)
         return 1
     lines = iter(run.stdout.splitlines())
-    stages, dictionaries, current, fusions, fused = {}, {}, None, {}, None
+    stages, dictionaries, current, fusions, fused, normalized = {}, {}, None, {}, None, {}
     for line in lines:
         word, _, rest = line.partition(' ')
         if word == 'configuration':
-            current = stages.setdefault(tuple(rest.split(' ')), {'normalization': [], 'segmentation': None, 'chain': []})
-            fused = fusions.setdefault(tuple(rest.split(' ')), [])
+            configuration = tuple(rest.split(' '))
+            current = stages.setdefault(configuration, {'normalization': [], 'segmentation': None, 'chain': []})
+            fused = fusions.setdefault(configuration, [])
         elif word in ('normalization', 'chain'):
             current[word].append(rest)
         elif word == 'segmentation':
             current[word] = None if rest == '-' else rest
         elif word == 'fused':
             fused.append(rest == '1')
+        elif word == 'normalized':
+            normalized[configuration] = None if rest == '-' else rest
         elif word == 'dictionary':
             name, count = rest.rsplit(' ', 1)
             dictionaries[name] = dict(next(lines).split('\t', 1) for _ in range(int(count)))
@@ -129,8 +168,22 @@ def main(arguments):
         if any(key not in first for key in segmentation) or any(
                 len(key) != 1 or 0x2FF0 <= ord(key) <= 0x2FFF for key in first if key not in segmentation):
             problems.append(f'{configuration}: segmentation fused with a first stage it does not fit')
+    for configuration, name in normalized.items():
+        compiled = stages[configuration]
+        if name is None:
+            continue
+        if (compiled['segmentation'] is not None or not compiled['normalization'] or
+                name != f'normalized({",".join(compiled["normalization"] + compiled["chain"][:1])})'):
+            problems.append(f'{configuration}: {name} walked in place of stages it does not stand for')
+            continue
+        expected = normalized_first([dictionaries[n] for n in compiled['normalization']],
+                                    dictionaries[compiled['chain'][0]])
+        if expected is None or dictionaries[name] != expected:
+            problems.append(f'{configuration}: {name} is not its first stage over text not yet normalized')
     files = {}
     for name, flat in dictionaries.items():
+        if name.startswith('normalized('):
+            continue  # held against its stages above
         node = parse(name)
         for leaf in leaves(node):
             files.setdefault(leaf, read_dictionary(root / 'dictionary' / f'{leaf}.txt'))

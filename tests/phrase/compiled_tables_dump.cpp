@@ -10,7 +10,9 @@
 //
 // Output lines: "configuration NAME TOFU", "normalization EXPR", "segmentation
 // EXPR|-", "chain EXPR", "fused 0|1" (the segmentation walks with the first
-// chain stage), "dictionary EXPR COUNT", then COUNT lines "KEY<TAB>VALUE".
+// chain stage), "normalized EXPR|-" (the first chain stage with the
+// normalization walked in), "dictionary EXPR COUNT", then COUNT lines
+// "KEY<TAB>VALUE".
 
 #include "phrase/compiled_tables.h"
 #include "phrase/dictionary_walk.h"
@@ -155,6 +157,9 @@ int main()
             std::cout << "chain " << compiled::dictionaries[std::size_t(stages.chain[i])].name << "\n";
         }
         std::cout << "fused " << stages.segmentationFused << "\n";
+        std::cout << "normalized "
+                  << (stages.normalizedFirst < 0 ? "-" : compiled::dictionaries[std::size_t(stages.normalizedFirst)].name)
+                  << "\n";
     }
     for (const DictionaryView& dictionary : compiled::dictionaries) {
         dump(dictionary);
