@@ -259,9 +259,10 @@ struct LongerKey {
 static_assert(std::endian::native == std::endian::little, "a value held in pairKeys is read as bytes, lowest first");
 
 // The key of two characters whose bytes are packed (first, second) and whose hash is state; keyBytes:
-// both characters' bytes.
-inline Found pairKey(const DictionaryView& dictionary, std::uint32_t first, std::uint32_t second,
-                     std::size_t keyBytes, std::uint32_t state, LongerKey& found)
+// both characters' bytes. Always inlined, as longestLongerKey is: a call costs about what the look-up does.
+__attribute__((always_inline)) inline Found pairKey(const DictionaryView& dictionary, std::uint32_t first,
+                                                    std::uint32_t second, std::size_t keyBytes, std::uint32_t state,
+                                                    LongerKey& found)
 {
     const std::uint64_t wanted = first | std::uint64_t(second) << 32;
     for (std::uint32_t place = keyHash(state) & dictionary.pairKeysMask;; place = (place + 1) & dictionary.pairKeysMask) {
@@ -422,7 +423,8 @@ inline LaneStop runLane(const DictionaryView& dictionary, const unsigned char* p
 }
 
 // Converts the text from p on, writing straight into the sink's output, as long as it is made of
-// three-byte characters (nearly all of Chinese text): the lane, and where it stops because a longer
+// three-byte characters (nearly all of Chinese text), and ASCII where no key starts with it: the
+// lane, and where it stops because a longer
 // key may start, the look-up of that key; its value is written too, or, where the sink must see such
 // keys (the segmentation's), handed to the sink's matched().
 // Returns where the general walk must go on: a value not in its cell, a description operator, a
@@ -442,10 +444,29 @@ const unsigned char* convertCharacters(const DictionaryView& dictionary, const u
     }
     const unsigned char* const last = end - 7;  // up to here a character and the four bytes after it are there
     LaneStop at{p, first};
-    while (at.p <= last && (at.p[0] & 0xF0u) == 0xE0u) {
+    while (at.p <= last) {
+        if (at.p[0] < 0x80) {
+            // A few ASCII characters between Chinese ones (a space, a comma and a space) that start no
+            // key pass on as they are: copied here rather than through the general walk. A longer run
+            // goes there, which passes ASCII sixteen bytes at a time.
+            std::size_t ascii = 0;
+            while (ascii < 4 && at.p[ascii] < 0x80 && !dictionary.mayStartKey(at.p[ascii])) {
+                ++ascii;
+            }
+            if (ascii == 0 || ascii == 4) {
+                break;
+            }
+            std::memcpy(at.out, at.p, 4);
+            at.p += ascii;
+            at.out += ascii;
+            continue;
+        }
+        if ((at.p[0] & 0xF0u) != 0xE0u) {
+            break;
+        }
         at = runLane(dictionary, at.p, last, at.out);
         if (at.p > last || (at.p[0] & 0xF0u) != 0xE0u) {
-            break;
+            continue;  // ASCII, another length or the end: the loop's checks decide
         }
         const std::uint64_t cell = at.cell;  // the lane stopped at this character
         if ((cell & cellStopsLane) != 0) {
