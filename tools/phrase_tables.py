@@ -15,9 +15,10 @@ is the group's choice at any position:
   since such a prefix would match wherever the key does and let the earlier
   member decide.
 
-Where a configuration has no segmentation and its normalization changes
-single characters into single characters, the normalization is also walked
-in with its first conversion stage, as one more flat dictionary (see
+Where a configuration's normalization changes single characters into single
+characters, and it has no segmentation or one walked with the first stage
+that has no key of one character, the normalization is also walked in with
+its first conversion stage, as one more flat dictionary (see
 normalized_flat): the converter then walks the text once where it would
 walk it twice.
 
@@ -467,10 +468,15 @@ def compile_all(root):
             segmenter = stage(compiler.expression(segmentation['dict'], tofu)) if segmentation else -1
             chain_expressions = [compiler.expression(s['dict'], tofu) for s in config['conversion_chain']]
             chain = [stage(e) for e in chain_expressions]
+            segmentation_flat = compiler.flatten(compiler.expression(segmentation['dict'], tofu)) if segmentation else {}
             fused = segmenter >= 0 and chain[0] >= 0 and segmentation_fuses(
-                compiler.flatten(compiler.expression(segmentation['dict'], tofu)),
-                compiler.flatten(chain_expressions[0]))
-            normalized = -1 if segmenter >= 0 else normalized_stage(normalization_expressions, chain_expressions[0])
+                segmentation_flat, compiler.flatten(chain_expressions[0]))
+            # With a segmentation fused with the first stage, whose keys are then all of the first stage's
+            # longer keys: their forms with characters put back cut the same segments, and a changed
+            # character's own key cuts none, as long as the segmentation has no key of one character.
+            normalized = -1
+            if segmenter < 0 or (fused and all(len(key) > 1 for key in segmentation_flat)):
+                normalized = normalized_stage(normalization_expressions, chain_expressions[0])
             variants.append(([s for s in normalization if s >= 0], segmenter,
                              [s for s in chain if s >= 0], fused, normalized))
         configurations.append((name, variants))

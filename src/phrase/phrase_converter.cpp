@@ -34,6 +34,7 @@ std::optional<PhraseConverter> PhraseConverter::forConfiguration(std::string_vie
         }
         auto plan = std::make_shared<Plan>(compiled::planOf(stages));
         if (stages.normalizedFirst >= 0) {  // one walk where the configuration's stages take two
+            // (a segmentation fused with the first stage stays: it cuts the same segments)
             plan->normalization.clear();
             plan->chain.front() = compiled::dictionaries[static_cast<std::size_t>(stages.normalizedFirst)];
         }

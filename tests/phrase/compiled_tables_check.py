@@ -14,7 +14,8 @@ must hold, for every key of FIRST without a character the normalization
 changes, that key with any of its characters put back to a character the
 normalization changes into it, and FIRST's value; and every character the
 normalization changes, as its own key, when FIRST has no key of its
-normalized form; nothing else.
+normalized form; nothing else. Its configuration has no segmentation, or one
+fused with FIRST that has no key of one character.
 
 Usage: compiled_tables_check.py DUMP_PROGRAM DATA_OPENCC_DIR
 """
@@ -172,7 +173,10 @@ def main(arguments):
         compiled = stages[configuration]
         if name is None:
             continue
-        if (compiled['segmentation'] is not None or not compiled['normalization'] or
+        segmentation = dictionaries.get(compiled['segmentation'], {}) if compiled['segmentation'] else None
+        cuts_alike = segmentation is None or (fusions[configuration] == [True] and
+                                              all(len(key) > 1 for key in segmentation))
+        if (not cuts_alike or not compiled['normalization'] or
                 name != f'normalized({",".join(compiled["normalization"] + compiled["chain"][:1])})'):
             problems.append(f'{configuration}: {name} walked in place of stages it does not stand for')
             continue
