@@ -409,8 +409,8 @@ def normalized_flat(changes, first):
     never reach into a sequence. So each key of the first stage matches the normalized text exactly
     where one of its forms with changed characters put back matches the text itself: every such form
     is a key here, with the key's value. A key holding a character that the normalization changes
-    never matches normalized text, and is left out. A changed character that starts no key becomes
-    its normalized form.
+    never matches normalized text, and is left out. A changed character whose normalized form is no
+    one-character key becomes that form, as the stage would copy it unmatched.
     """
     changed_from = {}
     for character, normalized in sorted(changes.items()):

@@ -188,7 +188,8 @@ inline const unsigned char* skipToStopByte(const unsigned char* p, const unsigne
     __m128i lowest[3];
     __m128i distance[3];
     for (int i = 0; i < 3; ++i) {
-        const auto span = static_cast<unsigned char>(stop.highest[i] >= stop.lowest[i] ? stop.highest[i] - stop.lowest[i] : 0);
+        const auto span =
+            static_cast<unsigned char>(stop.highest[i] >= stop.lowest[i] ? stop.highest[i] - stop.lowest[i] : 0);
         leads[i] = _mm_set1_epi8(static_cast<char>(stop.bytes[i]));
         lowest[i] = _mm_set1_epi8(static_cast<char>(stop.lowest[i]));
         distance[i] = _mm_set1_epi8(static_cast<char>(span));
@@ -423,10 +424,10 @@ inline LaneStop runLane(const DictionaryView& dictionary, const unsigned char* p
 }
 
 // Converts the text from p on, writing straight into the sink's output, as long as it is made of
-// three-byte characters (nearly all of Chinese text), and ASCII where no key starts with it: the
-// lane, and where it stops because a longer
-// key may start, the look-up of that key; its value is written too, or, where the sink must see such
-// keys (the segmentation's), handed to the sink's matched().
+// three-byte characters (nearly all of Chinese text) and short runs of ASCII that no key starts with:
+// the lane, and where it stops because a longer key may start, the look-up of that key; its value is
+// written too, or, where the sink must see such keys (the segmentation's), handed to the sink's
+// matched().
 // Returns where the general walk must go on: a value not in its cell, a description operator, a
 // character of another length, one of the last seven bytes, or where more text is needed.
 template <class Sink>
