@@ -70,11 +70,13 @@ struct StopBytes {
     bool sparse = false;
     unsigned char bytes[3] = {0xE2, 0xE2, 0xE2};
     std::uint64_t seconds[3] = {0, 0, 0};
-    // The lowest and highest of each stop byte's second bytes: the scan checks both bytes sixteen
-    // positions at a time against these ranges, and only a byte pair inside one against seconds. So
-    // the common characters that share a stop byte (the full-width punctuation, at EF BC) cost nothing.
+    // The range of each stop byte's second bytes, as its lowest and the distance to its highest: the
+    // scan checks both bytes sixteen positions at a time against these ranges, and only a byte pair
+    // inside one against seconds. So the common characters that share a stop byte (the full-width
+    // punctuation, at EF BC) cost nothing. An empty range (lowest 0xFF, distance 0) takes only 0xFF,
+    // which UTF-8 never has.
     unsigned char lowest[3] = {0xFF, 0xFF, 0xFF};
-    unsigned char highest[3] = {0, 0, 0};
+    unsigned char distance[3] = {0, 0, 0};
 };
 
 // The second bytes of the characters with the lead byte that start a key, or are an operator: those
@@ -134,7 +136,7 @@ inline StopBytes stopBytes(const DictionaryView& dictionary)
         const std::uint64_t seconds = stop.seconds[i];
         if (seconds != 0) {  // otherwise the range stays empty
             stop.lowest[i] = static_cast<unsigned char>(0x80 + std::countr_zero(seconds));
-            stop.highest[i] = static_cast<unsigned char>(0x80 + 63 - std::countl_zero(seconds));
+            stop.distance[i] = static_cast<unsigned char>(63 - std::countl_zero(seconds) - std::countr_zero(seconds));
         }
     }
     stop.few = true;
@@ -181,18 +183,14 @@ inline const unsigned char* skipToStopByte(const unsigned char* p, const unsigne
         return ((stop.seconds[i] >> (at[1] & 0x3Fu)) & 1u) != 0;
     };
 #if defined(__SSE2__)
-    // Per stop byte: the byte, and its second bytes' range as its lowest and the distance to its
-    // highest. A byte lies in the range when it less lowest (wrapping) is at most the distance. An
-    // empty range (lowest 0xFF) takes only 0xFF, which UTF-8 never has.
+    // A second byte lies in a stop byte's range when it less the lowest (wrapping) is at most the distance.
     __m128i leads[3];
     __m128i lowest[3];
     __m128i distance[3];
     for (int i = 0; i < 3; ++i) {
-        const auto span =
-            static_cast<unsigned char>(stop.highest[i] >= stop.lowest[i] ? stop.highest[i] - stop.lowest[i] : 0);
         leads[i] = _mm_set1_epi8(static_cast<char>(stop.bytes[i]));
         lowest[i] = _mm_set1_epi8(static_cast<char>(stop.lowest[i]));
-        distance[i] = _mm_set1_epi8(static_cast<char>(span));
+        distance[i] = _mm_set1_epi8(static_cast<char>(stop.distance[i]));
     }
     const auto stopPair = [&](__m128i block, __m128i next, int i) {
         const __m128i inRange =
