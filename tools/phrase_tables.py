@@ -431,28 +431,33 @@ def compile_all(root):
     layout = Layout()
     index_of = {}
 
+    def laid_out(text, make_flat):
+        """The number of the dictionary named text, laid out from make_flat() the first time it is asked for."""
+        if text not in index_of:
+            index_of[text] = len(layout.dictionaries)
+            layout.add(text, make_flat())
+        return index_of[text]
+
     def stage(expression):
         if expression is None:
             return -1
-        text = expression_text(expression)
-        if text not in index_of:
-            index_of[text] = len(layout.dictionaries)
-            layout.add(text, compiler.flatten(expression))
-        return index_of[text]
+        return laid_out(expression_text(expression), lambda: compiler.flatten(expression))
+
+    walked_in = {}  # a normalized stage's name: its number, or -1 where it cannot be
 
     def normalized_stage(normalizations, first):
         """The first stage with the normalization walked in, or -1 where it cannot be."""
         if not normalizations or first is None:
             return -1
-        changes = character_map([compiler.flatten(e) for e in normalizations])
-        first_flat = compiler.flatten(first)
-        if changes is None or any(ord(c) in DESCRIPTION_OPERATORS for key in first_flat for c in key):
-            return -1
         text = f'normalized({",".join(expression_text(e) for e in normalizations + [first])})'
-        if text not in index_of:
-            index_of[text] = len(layout.dictionaries)
-            layout.add(text, normalized_flat(changes, first_flat))
-        return index_of[text]
+        if text not in walked_in:
+            changes = character_map([compiler.flatten(e) for e in normalizations])
+            first_flat = compiler.flatten(first)
+            if changes is None or any(ord(c) in DESCRIPTION_OPERATORS for key in first_flat for c in key):
+                walked_in[text] = -1
+            else:
+                walked_in[text] = laid_out(text, lambda: normalized_flat(changes, first_flat))
+        return walked_in[text]
 
     configurations = []
     for name in CONFIGURATION_NAMES:
@@ -477,7 +482,7 @@ def compile_all(root):
             normalized = -1
             if segmenter < 0 or (fused and all(len(key) > 1 for key in segmentation_flat)):
                 normalized = normalized_stage(normalization_expressions, chain_expressions[0])
-            variants.append(([s for s in normalization if s >= 0], segmenter,
+            variants.append((normalization, segmenter,
                              [s for s in chain if s >= 0], fused, normalized))
         configurations.append((name, variants))
     layout.blob += bytes(16)  # spare bytes: a short value is copied sixteen bytes at once
