@@ -313,31 +313,30 @@ std::vector<Figure> phraseFigures(const std::string& program, const fs::path& fo
             const Run openCc = bestProcessRun(
                 {"opencc", "-c", std::string(configuration.name) + ".json", "-i", slice, "-o", output}, {}, kRuns);
             // Each command of ours: its CPU time on the same file as opencc, and its peak RSS on the 128 MB one.
-            // words: the command's words after the program's name, none of which needs quoting.
-            const auto measure = [&](const std::string& measure, const std::string& words, double goal) {
+            // command: its words after the program's name, none of which needs quoting; also its name here.
+            const auto measure = [&](const std::string& command, double goal) {
                 std::vector<std::string> arguments{HARVELA_CONVERT};
-                std::istringstream split(words);
+                std::istringstream split(command);
                 for (std::string word; split >> word;) {
                     arguments.push_back(word);
                 }
                 arguments.insert(arguments.end(), {slice, "-o", output});
                 const Run ours = bestProcessRun(arguments, {}, kOwnRuns);
-                const std::string onLarge = program + " " + words + " " + quoted(large) + " -o " + quoted(output);
+                const std::string onLarge = program + " " + command + " " + quoted(large) + " -o " + quoted(output);
                 peakRssKilobytes = std::max(peakRssKilobytes, runCommand(onLarge, folder).peakRssKilobytes);
                 const double ratio = openCc.cpuSeconds / ours.cpuSeconds;
                 std::printf("%s, %s: %.0f MB/s (%.3f s for %.0f MB, %.3f s CPU); opencc -c %s.json %.1f MB/s "
                             "(%.2f s, %.2f s CPU); %.0fx in CPU time (goal >= %.0fx)\n",
-                            measure.c_str(), text.name, sliceMegabytes / ours.seconds, ours.seconds, sliceMegabytes,
+                            command.c_str(), text.name, sliceMegabytes / ours.seconds, ours.seconds, sliceMegabytes,
                             ours.cpuSeconds, configuration.name, sliceMegabytes / openCc.seconds, openCc.seconds,
                             openCc.cpuSeconds, ratio, goal);
-                figures.push_back({measure + " against opencc -c " + configuration.name + ".json, " + text.name
+                figures.push_back({command + " against opencc -c " + configuration.name + ".json, " + text.name
                                        + ", CPU time",
                                    ratio, "x", goal, true});
             };
-            const std::string phrases = "phrases " + std::string(configuration.name);
-            measure(phrases, phrases, configuration.goal);
+            measure("phrases " + std::string(configuration.name), configuration.goal);
             if (configuration.characterCommand != nullptr) {
-                measure(configuration.characterCommand, configuration.characterCommand, 100);
+                measure(configuration.characterCommand, 100);
             }
         }
     }
