@@ -6,6 +6,7 @@
 #include "phrase/compiled_tables.h"
 #include "phrase/phrase_converter.h"
 #include "phrase/plan.h"
+#include "phrase/utf8_validator.h"
 
 #include <gtest/gtest.h>
 
@@ -42,8 +43,7 @@ std::vector<std::string> charactersOf(const std::string& text)
 {
     std::vector<std::string> characters;
     for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        const std::size_t length = sequenceLength(static_cast<unsigned char>(text[i]));
         characters.push_back(text.substr(i, length));
         i += length;
     }
