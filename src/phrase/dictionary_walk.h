@@ -286,8 +286,10 @@ __attribute__((always_inline)) inline Found pairKey(const DictionaryView& dictio
 // Mostly a few loads: the candidate grows one character at a time while the bit sets say some key
 // may still start with it, then each length is looked up once, from the longest down.
 // Always inlined: most calls end at the first or second set, and a call would cost more than that.
+// pairBitSet: the caller found the first two characters' pair bit set already (the lane).
 __attribute__((always_inline)) inline Found longestLongerKey(const DictionaryView& dictionary, std::string_view text,
-                                                             std::size_t firstLength, bool textEnds, LongerKey& found)
+                                                             std::size_t firstLength, bool textEnds, LongerKey& found,
+                                                             bool pairBitSet = false)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     // Most calls in Chinese text: three three-byte characters whose first three start no key of three
@@ -296,7 +298,7 @@ __attribute__((always_inline)) inline Found longestLongerKey(const DictionaryVie
         const std::uint32_t first = packedCharacter(p, 3);
         const std::uint32_t second = packedCharacter(p + 3, 3);
         const std::uint32_t pairState = pairHash(first, second);
-        if (!dictionary.mayStartWithPair(pairState)) {
+        if (!pairBitSet && !dictionary.mayStartWithPair(pairState)) {
             return Found::noKey;
         }
         if (!dictionary.mayHaveTriple(pairHash(pairState, packedCharacter(p + 6, 3)))) {
@@ -471,10 +473,11 @@ const unsigned char* convertCharacters(const DictionaryView& dictionary, const u
         if ((cell & cellStopsLane) != 0) {
             break;
         }
+        // Where the next character has three bytes, the lane stopped for the pair bit of the two.
         LongerKey key;
         const Found found = longestLongerKey(
             dictionary, std::string_view(reinterpret_cast<const char*>(at.p), static_cast<std::size_t>(end - at.p)), 3,
-            textEnds, key);
+            textEnds, key, true);
         if (found == Found::needMoreText) {
             break;
         }
