@@ -63,6 +63,8 @@ BLOCK = 256
 BLOCK_COUNT = 0x110000 // BLOCK
 MAX_KEY_CHARACTERS = 64
 BITS_PER_PREFIX = 16  # about one look in sixteen finds a bit set by another prefix
+KEY_BITS_PER_KEY = 16  # two bits a key: about one look in fifty finds both set by others
+MIN_BLOCKED_BITS_LOG2 = 7  # as minBlockedBitsLog2 in phrase/dictionary_view.h
 CELL_HAS_ONE_CHARACTER = 1 << 40  # the parts of a cell: the same as phrase/dictionary_view.h
 CELL_VALUE_ELSEWHERE = 1 << 41
 CELL_STOPS_LANE = 1 << 62
@@ -89,14 +91,37 @@ def packed(character):
     return int.from_bytes(character.encode('utf-8'), 'little')
 
 
+def pair_product(first, second):
+    """pairProduct in phrase/dictionary_view.h, of two 32-bit numbers."""
+    return (((first << 32) | second) * 0x9E3779B97F4A7C15) & 0xFFFFFFFFFFFFFFFF
+
+
 def packed_pair_hash(first, second):
     """pairHash in phrase/dictionary_view.h, of two 32-bit numbers."""
-    return ((((first << 32) | second) * 0x9E3779B97F4A7C15) & 0xFFFFFFFFFFFFFFFF) >> 32
+    return pair_product(first, second) >> 32
 
 
 def pair_hash(first, second):
     """The hash of a key's first two characters in the pair set; the same formula as phrase/dictionary_view.h."""
     return packed_pair_hash(packed(first), packed(second))
+
+
+def key_bit_set(keys):
+    """The key bits over the keys of two characters and the first three of longer keys, and their log2 size.
+
+    As BlockedBits in phrase/dictionary_view.h: per key two bits of one word, all three places taken
+    from the product (pair_product) of the key's first two characters, or of their hash and the third.
+    """
+    products = {pair_product(packed(key[0]), packed(key[1])) if len(key) == 2 else
+                pair_product(pair_hash(key[0], key[1]), packed(key[2])) for key in keys if len(key) >= 2}
+    log2 = MIN_BLOCKED_BITS_LOG2
+    while (1 << log2) < KEY_BITS_PER_KEY * len(products):
+        log2 += 1
+    word_shift = 64 - (log2 - 6)
+    words = [0] * (1 << (log2 - 6))
+    for product in products:
+        words[product >> word_shift] |= 1 << ((product >> 32) & 63) | 1 << ((product >> 38) & 63)
+    return log2, words
 
 
 def lane_cells(top):
@@ -292,9 +317,7 @@ class Layout:
         log2, bits = bit_set(marks)
         pairs = {prefix for prefix in prefixes if len(prefix) == 2}
         pair_log2, pair_bits = bit_set([pair_hash(pair[0], pair[1]) for pair in pairs])
-        triples = {key[:3] for key in flat if len(key) >= 3}
-        triple_log2, triple_bits = bit_set([packed_pair_hash(pair_hash(t[0], t[1]), packed(t[2])) for t in triples])
-        pair_key_log2, pair_key_bits = bit_set([pair_hash(key[0], key[1]) for key in flat if len(key) == 2])
+        key_log2, key_bits = key_bit_set(flat)
         cells = {}
         slot_of = {}
         lead_bytes = [0, 0, 0, 0]
@@ -360,10 +383,9 @@ class Layout:
             key_lengths |= 1 << (len(key) - 1)
         self.dictionaries.append((name, max_chars, len(flat), lead_bytes, key_lengths, lane_at, cell_bits_at, len(self.prefix_bits), log2, heads_at,
                                   len(self.prefix_bits) + len(bits), pair_log2, slots_at, slot_count - 1,
-                                  len(self.prefix_bits) + len(bits) + len(pair_bits), triple_log2,
-                                  len(self.prefix_bits) + len(bits) + len(pair_bits) + len(triple_bits), pair_key_log2,
+                                  len(self.prefix_bits) + len(bits) + len(pair_bits), key_log2,
                                   pair_keys_table_at, pair_place_count - 1))
-        self.prefix_bits += bits + pair_bits + triple_bits + pair_key_bits
+        self.prefix_bits += bits + pair_bits + key_bits
 
 
 def segmentation_fuses(segmentation, first):
@@ -523,13 +545,13 @@ def source(layout, configurations):
     lines += ['}  // namespace', '']
     lines.append(f'const std::array<DictionaryView, {len(layout.dictionaries)}> dictionaries = {{{{')
     for number, (name, max_chars, count, lead_bytes, key_lengths, lane_at, cell_bits_at, bits_at, log2, heads_at, pairs_at,
-                 pair_log2, slots_at, slots_mask, triples_at, triple_log2, pair_keys_at,
-                 pair_key_log2, pair_table_at, pair_table_mask) in enumerate(layout.dictionaries):
+                 pair_log2, slots_at, slots_mask, key_bits_at, key_log2,
+                 pair_table_at, pair_table_mask) in enumerate(layout.dictionaries):
         lines.append(f'    {{"{name}", top + {number * BLOCK_COUNT}, cells, heads + {heads_at}, entries, blob,'
                      f' prefixBits + {bits_at}, {log2}, prefixBits + {pairs_at}, {pair_log2},'
                      f' keySlots + {slots_at}, {slots_mask}, {max_chars}, {count},'
                      f' {{{", ".join(f"{w}u" for w in lead_bytes)}}}, {key_lengths}ull, laneCells + {lane_at},'
-                     f' cellBits + {cell_bits_at}, prefixBits + {triples_at}, {triple_log2}, prefixBits + {pair_keys_at}, {pair_key_log2},'
+                     f' cellBits + {cell_bits_at}, prefixBits + {key_bits_at}, {key_log2},'
                      f' pairKeys + {pair_table_at}, {pair_table_mask}}},')
     lines.append('}};')
     lines.append(f'const std::array<ConfigurationStages, {2 * len(configurations)}> configurationStages = {{{{')

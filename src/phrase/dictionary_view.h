@@ -43,10 +43,13 @@
 //   (of their UTF-8 bytes, as the walk has them), small enough to stay in the
 //   cache: at most positions it tells that no key longer than one character
 //   starts there;
-// - tripleBits and pairKeyBits: small bit sets over the same hash extended to
-//   the first three characters of every key of three or more, and over the
-//   keys of two characters: most pairs that start a key start no longer one
-//   where they stand, and are no key themselves; both stay in the cache;
+// - keyBits: a bit set over every key of two characters and the first three
+//   characters of every longer key (pairProduct of the first two characters'
+//   bytes, and of their pairHash and the third's bytes), two bits per key in
+//   the one word that the product's top bits choose (see BlockedBits): most
+//   pairs that start a key start no longer one where they stand and are no
+//   key themselves, which its two looks, made at once, tell with about one
+//   look in fifty wrong; it stays mostly in the cache;
 // - cellBits: per code point of the Basic Multilingual Plane, whether its
 //   cell is not 0, and after them (8 KB further) whether its cell holds only
 //   that longer keys start with it: a walk over a dictionary that few
@@ -145,11 +148,11 @@ inline ShortValue shortValue(std::uint64_t cell, std::uint32_t character, std::s
 
 // The hash of a prefix of two or more characters, from the characters' bytes packed as by
 // packedCharacter: the first character's bytes, extended one character at a time by pairHash. The
-// first two characters' hash places them in the pair set, the first three's in the triple set, and
-// every prefix's in the prefix set. Cheap, as the walk takes the first at most characters. The same
-// formula as tools/phrase_tables.py.
+// first two characters' hash places them in the pair set, and every prefix's in the prefix set.
+// Cheap, as the walk takes the first at most characters. The same formula as tools/phrase_tables.py.
 // The hash is the top half of this product; the walk's lane takes a bit set's index from its top
-// bits straight.
+// bits straight, and the key bits take the whole product of a key's first two characters, or of
+// their hash and the third.
 constexpr std::uint64_t pairProduct(std::uint32_t state, std::uint32_t nextBytes)
 {
     return (std::uint64_t(state) << 32 | nextBytes) * 0x9E3779B97F4A7C15u;
@@ -173,6 +176,29 @@ constexpr std::uint32_t keyHash(std::uint32_t state)
     return state ^ (state >> 13);
 }
 
+// A bit set with two bits per member, both in one 64-bit word: as few looks wrong as two bits anywhere,
+// with one load. A member is the 64-bit product of its hash (pairProduct); its word is the product's
+// top bits, its bits are bits 32-37 and 38-43, below the word's bits up to 2^20 words (a larger set
+// still works, with fewer of its bits used). At least two words, so that the word's index is never a
+// shift by 64.
+inline constexpr std::uint32_t minBlockedBitsLog2 = 7;
+struct BlockedBits {
+    const std::uint64_t* words;
+    std::uint32_t wordShift;  // 64 less the log2 of the word count
+
+    BlockedBits(const std::uint64_t* bits, std::uint32_t log2) : words(bits), wordShift(64 - (log2 - 6)) {}
+    std::uint64_t wordOf(std::uint64_t product) const { return product >> wordShift; }
+    static std::uint64_t bitsOf(std::uint64_t product)
+    {
+        return std::uint64_t(1) << ((product >> 32) & 63u) | std::uint64_t(1) << ((product >> 38) & 63u);
+    }
+    bool mayHave(std::uint64_t product) const
+    {
+        const std::uint64_t word = words[wordOf(product)];
+        return ((word >> ((product >> 32) & 63u)) & (word >> ((product >> 38) & 63u)) & 1u) != 0;
+    }
+};
+
 struct DictionaryView {
     std::string_view name;
     const std::uint16_t* top = nullptr;
@@ -192,10 +218,8 @@ struct DictionaryView {
     std::uint64_t keyLengths = 0;              // bit n-1: some key has n characters
     const std::uint32_t* laneCells = nullptr;
     const std::uint64_t* cellBits = nullptr;
-    const std::uint64_t* tripleBits = nullptr;
-    std::uint32_t tripleBitsLog2 = 6;
-    const std::uint64_t* pairKeyBits = nullptr;
-    std::uint32_t pairKeyBitsLog2 = 6;
+    const std::uint64_t* keyBits = nullptr;
+    std::uint32_t keyBitsLog2 = minBlockedBitsLog2;
     const std::uint64_t* pairKeys = nullptr;
     std::uint32_t pairKeysMask = 0;  // place count - 1
 
@@ -220,10 +244,11 @@ struct DictionaryView {
     }
     // The same, with the hash of the two characters.
     bool mayStartWithPair(std::uint32_t pairState) const { return hasBit(pairBits, pairBitsLog2, pairState); }
-    // With the hash of two characters: whether some key may be these two characters.
-    bool mayHavePairKey(std::uint32_t pairState) const { return hasBit(pairKeyBits, pairKeyBitsLog2, pairState); }
-    // With the hash of three characters: whether some key of three or more characters may start with them.
-    bool mayHaveTriple(std::uint32_t tripleState) const { return hasBit(tripleBits, tripleBitsLog2, tripleState); }
+    // With the pairProduct of two characters: whether some key may be these two characters.
+    bool mayHavePairKey(std::uint64_t pairProduct) const { return BlockedBits(keyBits, keyBitsLog2).mayHave(pairProduct); }
+    // With the pairProduct of the hash of two characters and the third's bytes: whether some key of three
+    // or more characters may start with the three.
+    bool mayHaveTriple(std::uint64_t tripleProduct) const { return BlockedBits(keyBits, keyBitsLog2).mayHave(tripleProduct); }
     static bool hasBit(const std::uint64_t* bits, std::uint32_t log2, std::uint32_t state)
     {
         const std::uint32_t bit = state >> (32 - log2);

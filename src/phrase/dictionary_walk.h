@@ -297,13 +297,15 @@ __attribute__((always_inline)) inline Found longestLongerKey(const DictionaryVie
     if (firstLength == 3 && text.size() >= 9 && (p[3] & 0xF0u) == 0xE0u && (p[6] & 0xF0u) == 0xE0u) {
         const std::uint32_t first = packedCharacter(p, 3);
         const std::uint32_t second = packedCharacter(p + 3, 3);
-        const std::uint32_t pairState = pairHash(first, second);
+        const std::uint64_t pair = pairProduct(first, second);
+        const auto pairState = static_cast<std::uint32_t>(pair >> 32);
         if (!pairBitSet && !dictionary.mayStartWithPair(pairState)) {
             return Found::noKey;
         }
-        if (!dictionary.mayHaveTriple(pairHash(pairState, packedCharacter(p + 6, 3)))) {
-            return dictionary.mayHavePairKey(pairState) ? pairKey(dictionary, first, second, 6, pairState, found)
-                                                        : Found::noKey;
+        // Both looks in the key bits, which go out together.
+        const bool mayBePairKey = dictionary.mayHavePairKey(pair);
+        if (!dictionary.mayHaveTriple(pairProduct(pairState, packedCharacter(p + 6, 3)))) {
+            return mayBePairKey ? pairKey(dictionary, first, second, 6, pairState, found) : Found::noKey;
         }
     }
     std::uint32_t reach = 1;  // characters some key may span
@@ -324,10 +326,11 @@ __attribute__((always_inline)) inline Found longestLongerKey(const DictionaryVie
         const std::size_t nextLength = sequenceLength(*next);
         const std::uint32_t nextBytes = packedCharacter(next, nextLength);
         second = reach == 1 ? nextBytes : second;
-        state = pairHash(state, nextBytes);
+        const std::uint64_t product = pairProduct(state, nextBytes);
+        state = static_cast<std::uint32_t>(product >> 32);
         // The first two and three characters in small sets, which mostly stay in the cache.
         const bool mayHave = reach == 1   ? dictionary.mayStartWithPair(state)
-                             : reach == 2 ? dictionary.mayHaveTriple(state)
+                             : reach == 2 ? dictionary.mayHaveTriple(product)
                                           : dictionary.mayHavePrefix(state);
         if (!mayHave) {
             break;
@@ -339,8 +342,9 @@ __attribute__((always_inline)) inline Found longestLongerKey(const DictionaryVie
     // A look-up in the key table costs about what another bit set far from the cache would: one load.
     for (std::uint32_t n = reach; n >= 2; --n) {
         if (n == 2) {
-            return dictionary.mayHavePairKey(states[2]) ? pairKey(dictionary, first, second, ends[2], states[2], found)
-                                                        : Found::noKey;
+            return dictionary.mayHavePairKey(pairProduct(first, second))
+                       ? pairKey(dictionary, first, second, ends[2], states[2], found)
+                       : Found::noKey;
         }
         const std::string_view wanted = text.substr(0, ends[n]);
         for (std::uint32_t slot = keyHash(states[n]) & dictionary.keySlotsMask;;

@@ -41,6 +41,24 @@ std::uint32_t fillBitSet(std::vector<std::uint32_t> hashes, std::vector<std::uin
     return log2;
 }
 
+// The key bits over the products (see BlockedBits), about sixteen bits a product; returns the log2 of
+// their size.
+std::uint32_t fillKeyBits(std::vector<std::uint64_t> products, std::vector<std::uint64_t>& bits)
+{
+    std::sort(products.begin(), products.end());
+    products.erase(std::unique(products.begin(), products.end()), products.end());
+    std::uint32_t log2 = minBlockedBitsLog2;
+    while ((std::size_t(1) << log2) < 16 * products.size()) {
+        ++log2;
+    }
+    bits.assign((std::size_t(1) << log2) / 64, 0);
+    const BlockedBits set(bits.data(), log2);
+    for (const std::uint64_t product : products) {
+        bits[set.wordOf(product)] |= BlockedBits::bitsOf(product);
+    }
+    return log2;
+}
+
 // A hash table at most half full, probed linearly, of Width numbers per place, with sparePlaces empty
 // places after it; returns its place count. Each item goes at its hash's low bits, or the next free
 // place; a place is free while its last number is 0, which no item's is.
@@ -176,12 +194,12 @@ RuntimeDictionary::RuntimeDictionary(const DictionaryEntries& entries, std::stri
         heads_.insert(heads_.end(), {firstEntry, static_cast<std::uint32_t>(group.size()),
                                      static_cast<std::uint32_t>(lengths), static_cast<std::uint32_t>(lengths >> 32)});
     }
-    // The hashes of every prefix of two or more characters, of every key's first two and first three
-    // characters and of the keys of two characters, for the bit sets; the places of the two key tables.
+    // The hashes of every prefix of two or more characters and of every key's first two characters, and
+    // the products of the keys of two characters and of the first three of longer keys, for the bit
+    // sets; the places of the two key tables.
     std::vector<std::uint32_t> prefixHashes;
     std::vector<std::uint32_t> pairHashes;
-    std::vector<std::uint32_t> tripleHashes;
-    std::vector<std::uint32_t> pairKeyHashes;
+    std::vector<std::uint64_t> keyProducts;
     std::vector<std::pair<std::uint32_t, std::array<std::uint64_t, 1>>> longKeys;  // hash, slot
     std::vector<std::pair<std::uint32_t, std::array<std::uint64_t, 2>>> pairKeys;  // hash, key and value
     std::uint32_t entryNumber = 0;  // the entries are in this order
@@ -191,16 +209,15 @@ RuntimeDictionary::RuntimeDictionary(const DictionaryEntries& entries, std::stri
             std::uint32_t state = packedCharacter(p, sequenceLength(p[0]));
             std::uint32_t characters = 1;
             for (std::size_t at = sequenceLength(p[0]); at < entry.key.size(); at += sequenceLength(p[at])) {
-                state = pairHash(state, packedCharacter(p + at, sequenceLength(p[at])));
+                const std::uint64_t product = pairProduct(state, packedCharacter(p + at, sequenceLength(p[at])));
+                state = static_cast<std::uint32_t>(product >> 32);
                 prefixHashes.push_back(state);
                 ++characters;
                 if (characters == 2) {
                     pairHashes.push_back(state);
-                    if (entry.characters == 2) {
-                        pairKeyHashes.push_back(state);
-                    }
-                } else if (characters == 3) {
-                    tripleHashes.push_back(state);
+                }
+                if (characters == std::min(entry.characters, 3u)) {
+                    keyProducts.push_back(product);  // a key of two characters, or the first three of a longer one
                 }
             }
             const std::uint32_t offset = entries_[2 * entryNumber];
@@ -228,8 +245,7 @@ RuntimeDictionary::RuntimeDictionary(const DictionaryEntries& entries, std::stri
     }
     const std::uint32_t log2 = fillBitSet(std::move(prefixHashes), prefixBits_);
     const std::uint32_t pairLog2 = fillBitSet(std::move(pairHashes), pairBits_);
-    const std::uint32_t tripleLog2 = fillBitSet(std::move(tripleHashes), tripleBits_);
-    const std::uint32_t pairKeyLog2 = fillBitSet(std::move(pairKeyHashes), pairKeyBits_);
+    const std::uint32_t keyBitsLog2 = fillKeyBits(std::move(keyProducts), keyBits_);
     const std::size_t slotCount = fillOpenAddressingTable(longKeys, 0, keySlots_);
     // One empty place more: a value held in a place is read sixteen bytes at once.
     const std::size_t pairPlaces = fillOpenAddressingTable(pairKeys, 1, pairKeys_);
@@ -266,7 +282,7 @@ RuntimeDictionary::RuntimeDictionary(const DictionaryEntries& entries, std::stri
                            prefixBits_.data(), log2, pairBits_.data(), pairLog2,
                            keySlots_.data(), static_cast<std::uint32_t>(slotCount - 1), longest,
                            static_cast<std::uint32_t>(entries_.size() / 2), leadBytes, keyLengths,
-                           laneCells_.data(), cellBits_.data(), tripleBits_.data(), tripleLog2, pairKeyBits_.data(), pairKeyLog2,
+                           laneCells_.data(), cellBits_.data(), keyBits_.data(), keyBitsLog2,
                            pairKeys_.data(), static_cast<std::uint32_t>(pairPlaces - 1)};
 }
 

@@ -42,8 +42,7 @@ private:
     std::string blob_;
     std::vector<std::uint64_t> prefixBits_;
     std::vector<std::uint64_t> pairBits_;
-    std::vector<std::uint64_t> tripleBits_;
-    std::vector<std::uint64_t> pairKeyBits_;
+    std::vector<std::uint64_t> keyBits_;
     std::vector<std::uint64_t> keySlots_;
     std::vector<std::uint64_t> pairKeys_;
     std::vector<std::uint32_t> laneCells_;

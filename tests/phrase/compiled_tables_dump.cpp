@@ -98,10 +98,17 @@ void dump(const DictionaryView& dictionary)
                 fail(dictionary, key, "first two characters not flagged");
             }
             std::uint32_t state = packedCharacter(p, sequenceLength(p[0]));
+            std::uint32_t prefixCharacters = 1;
             for (std::size_t at = sequenceLength(p[0]); at < key.size(); at += sequenceLength(p[at])) {
-                state = pairHash(state, packedCharacter(p + at, sequenceLength(p[at])));
+                const std::uint64_t product = pairProduct(state, packedCharacter(p + at, sequenceLength(p[at])));
+                state = static_cast<std::uint32_t>(product >> 32);
                 if (!dictionary.mayHavePrefix(state)) {
                     fail(dictionary, key, "a prefix not flagged");
+                }
+                ++prefixCharacters;
+                if ((characters == 2 && !dictionary.mayHavePairKey(product)) ||
+                    (characters > 2 && prefixCharacters == 3 && !dictionary.mayHaveTriple(product))) {
+                    fail(dictionary, key, "not in the key bits");
                 }
             }
             OnlyMatch walked;
