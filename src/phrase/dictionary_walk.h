@@ -293,7 +293,7 @@ __attribute__((always_inline)) inline Found longestLongerKey(const DictionaryVie
 {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     // Most calls in Chinese text: three three-byte characters whose first three start no key of three
-    // or more (by the triple set), so that the first two are a key of two characters or there is none.
+    // or more (by the key bits), so that the first two are a key of two characters or there is none.
     if (firstLength == 3 && text.size() >= 9 && (p[3] & 0xF0u) == 0xE0u && (p[6] & 0xF0u) == 0xE0u) {
         const std::uint32_t first = packedCharacter(p, 3);
         const std::uint32_t second = packedCharacter(p + 3, 3);
