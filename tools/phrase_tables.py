@@ -91,6 +91,14 @@ def packed(character):
     return int.from_bytes(character.encode('utf-8'), 'little')
 
 
+def set_log2(members, bits_per_member, least):
+    """The log2 size of a bit set of at least 2**least bits with bits_per_member bits or more per member."""
+    log2 = least
+    while (1 << log2) < bits_per_member * members:
+        log2 += 1
+    return log2
+
+
 def pair_product(first, second):
     """pairProduct in phrase/dictionary_view.h, of two 32-bit numbers."""
     return (((first << 32) | second) * 0x9E3779B97F4A7C15) & 0xFFFFFFFFFFFFFFFF
@@ -114,9 +122,7 @@ def key_bit_set(keys):
     """
     products = {pair_product(packed(key[0]), packed(key[1])) if len(key) == 2 else
                 pair_product(pair_hash(key[0], key[1]), packed(key[2])) for key in keys if len(key) >= 2}
-    log2 = MIN_BLOCKED_BITS_LOG2
-    while (1 << log2) < KEY_BITS_PER_KEY * len(products):
-        log2 += 1
+    log2 = set_log2(len(products), KEY_BITS_PER_KEY, MIN_BLOCKED_BITS_LOG2)
     word_shift = 64 - (log2 - 6)
     words = [0] * (1 << (log2 - 6))
     for product in products:
@@ -194,9 +200,7 @@ def pair_key_place(key, value, slot):
 
 def bit_set(marks):
     """The bit set over the marks, about BITS_PER_PREFIX bits each, and its log2 size."""
-    log2 = 6
-    while (1 << log2) < BITS_PER_PREFIX * len(marks):
-        log2 += 1
+    log2 = set_log2(len(marks), BITS_PER_PREFIX, 6)
     bits = [0] * ((1 << log2) // 64)
     for mark in marks:
         bit = mark >> (32 - log2)
@@ -220,6 +224,7 @@ class Compiler:
     def __init__(self, root):
         self.root = root
         self.files = {}
+        self.flats = {}  # expression: its flat dictionary
 
     def leaf(self, file_name):
         stem = file_name.removesuffix('.ocd2')
@@ -247,10 +252,16 @@ class Compiler:
         raise ValueError(f'unknown dictionary type {kind}')
 
     def flatten(self, expression):
+        """The expression's flat dictionary, made once: callers share it and must not change it."""
+        if expression not in self.flats:
+            self.flats[expression] = self.merged(expression)
+        return self.flats[expression]
+
+    def merged(self, expression):
         if isinstance(expression, str):
-            return dict(self.files[expression])
+            return self.files[expression]
         policy, members = expression
-        merged = self.flatten(members[0])
+        merged = dict(self.flatten(members[0]))
         for member in members[1:]:
             entries = self.flatten(member)
             if policy == 'short_circuit':
@@ -492,10 +503,11 @@ def compile_all(root):
             segmentation = config.get('segmentation')
             if segmentation is not None and segmentation.get('type') != 'mmseg':
                 raise ValueError(f'{name}: unknown segmentation {segmentation.get("type")}')
-            segmenter = stage(compiler.expression(segmentation['dict'], tofu)) if segmentation else -1
+            segmentation_expression = compiler.expression(segmentation['dict'], tofu) if segmentation else None
+            segmenter = stage(segmentation_expression)
             chain_expressions = [compiler.expression(s['dict'], tofu) for s in config['conversion_chain']]
             chain = [stage(e) for e in chain_expressions]
-            segmentation_flat = compiler.flatten(compiler.expression(segmentation['dict'], tofu)) if segmentation else {}
+            segmentation_flat = compiler.flatten(segmentation_expression) if segmentation_expression else {}
             fused = segmenter >= 0 and chain[0] >= 0 and segmentation_fuses(
                 segmentation_flat, compiler.flatten(chain_expressions[0]))
             # With a segmentation fused with the first stage, whose keys are then all of the first stage's
