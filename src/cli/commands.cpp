@@ -110,11 +110,12 @@ int runInChunks(const ChunkSteps& steps, const RunOptions& options, OutputFile::
     for (const std::string& path : inputs) {
         InputFile input(path);
         std::string problem;
-        if (const std::optional<std::uint64_t> size = input.regularFileSize()) {
+        const std::optional<std::uint64_t> size = input.regularFileSize();
+        if (size) {
             output->expect(*size);  // most conversions keep the size, or near it
         }
         {
-            Progress progress(!options.quiet, input.regularFileSize(), output->streamDescriptor());
+            Progress progress(!options.quiet, size, output->streamDescriptor());
             problem = convertInChunks(input, *output, steps, options.chunkSize, progress);
         }
         if (!problem.empty()) {

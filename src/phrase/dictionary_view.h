@@ -192,6 +192,7 @@ struct BlockedBits {
     {
         return std::uint64_t(1) << ((product >> 32) & 63u) | std::uint64_t(1) << ((product >> 38) & 63u);
     }
+    // Shifts the word down to each bit rather than building bitsOf: fewer instructions, on the walk's path.
     bool mayHave(std::uint64_t product) const
     {
         const std::uint64_t word = words[wordOf(product)];

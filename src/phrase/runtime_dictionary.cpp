@@ -24,15 +24,24 @@ std::vector<std::size_t> characterEnds(std::string_view text)
     return ends;
 }
 
+// Sorts the members and drops repeats; returns the log2 size of a bit set of at least 2^least bits
+// with about sixteen bits per member.
+template <class Member>
+std::uint32_t distinctMembersLog2(std::vector<Member>& members, std::uint32_t least)
+{
+    std::sort(members.begin(), members.end());
+    members.erase(std::unique(members.begin(), members.end()), members.end());
+    std::uint32_t log2 = least;
+    while ((std::size_t(1) << log2) < 16 * members.size()) {
+        ++log2;
+    }
+    return log2;
+}
+
 // A bit set of about sixteen bits per hash, its log2 size.
 std::uint32_t fillBitSet(std::vector<std::uint32_t> hashes, std::vector<std::uint64_t>& bits)
 {
-    std::sort(hashes.begin(), hashes.end());
-    hashes.erase(std::unique(hashes.begin(), hashes.end()), hashes.end());
-    std::uint32_t log2 = 6;
-    while ((std::size_t(1) << log2) < 16 * hashes.size()) {
-        ++log2;
-    }
+    const std::uint32_t log2 = distinctMembersLog2(hashes, 6);
     bits.assign((std::size_t(1) << log2) / 64, 0);
     for (const std::uint32_t state : hashes) {
         const std::uint32_t bit = state >> (32 - log2);
@@ -45,12 +54,7 @@ std::uint32_t fillBitSet(std::vector<std::uint32_t> hashes, std::vector<std::uin
 // their size.
 std::uint32_t fillKeyBits(std::vector<std::uint64_t> products, std::vector<std::uint64_t>& bits)
 {
-    std::sort(products.begin(), products.end());
-    products.erase(std::unique(products.begin(), products.end()), products.end());
-    std::uint32_t log2 = minBlockedBitsLog2;
-    while ((std::size_t(1) << log2) < 16 * products.size()) {
-        ++log2;
-    }
+    const std::uint32_t log2 = distinctMembersLog2(products, minBlockedBitsLog2);
     bits.assign((std::size_t(1) << log2) / 64, 0);
     const BlockedBits set(bits.data(), log2);
     for (const std::uint64_t product : products) {
