@@ -480,7 +480,7 @@ def compile_all(root):
 
     def normalized_stage(normalizations, first):
         """The first stage with the normalization walked in, or -1 where it cannot be."""
-        if not normalizations or first is None:
+        if not normalizations:
             return -1
         text = f'normalized({",".join(expression_text(e) for e in normalizations + [first])})'
         if text not in walked_in:
@@ -497,27 +497,29 @@ def compile_all(root):
         config = json.loads((root / 'config' / f'{name}.json').read_text(encoding='utf-8'))
         variants = []
         for tofu in (False, True):
-            normalization_expressions = [e for e in (compiler.expression(s['dict'], tofu)
-                                                     for s in config.get('normalization', [])) if e is not None]
+            def expressions(steps):
+                """The steps' dictionaries, without those left out whole (all tofu-risk)."""
+                return [e for e in (compiler.expression(s['dict'], tofu) for s in steps) if e is not None]
+
+            normalization_expressions = expressions(config.get('normalization', []))
             normalization = [stage(e) for e in normalization_expressions]
             segmentation = config.get('segmentation')
             if segmentation is not None and segmentation.get('type') != 'mmseg':
                 raise ValueError(f'{name}: unknown segmentation {segmentation.get("type")}')
             segmentation_expression = compiler.expression(segmentation['dict'], tofu) if segmentation else None
             segmenter = stage(segmentation_expression)
-            chain_expressions = [compiler.expression(s['dict'], tofu) for s in config['conversion_chain']]
+            chain_expressions = expressions(config['conversion_chain'])
             chain = [stage(e) for e in chain_expressions]
             segmentation_flat = compiler.flatten(segmentation_expression) if segmentation_expression else {}
-            fused = segmenter >= 0 and chain[0] >= 0 and segmentation_fuses(
+            fused = segmenter >= 0 and bool(chain) and segmentation_fuses(
                 segmentation_flat, compiler.flatten(chain_expressions[0]))
             # With a segmentation fused with the first stage, whose keys are then all of the first stage's
             # longer keys: their forms with characters put back cut the same segments, and a changed
             # character's own key cuts none, as long as the segmentation has no key of one character.
             normalized = -1
-            if segmenter < 0 or (fused and all(len(key) > 1 for key in segmentation_flat)):
+            if chain and (segmenter < 0 or (fused and all(len(key) > 1 for key in segmentation_flat))):
                 normalized = normalized_stage(normalization_expressions, chain_expressions[0])
-            variants.append((normalization, segmenter,
-                             [s for s in chain if s >= 0], fused, normalized))
+            variants.append((normalization, segmenter, chain, fused, normalized))
         configurations.append((name, variants))
     layout.blob += bytes(16)  # spare bytes: a short value is copied sixteen bytes at once
     if len(layout.blob) >= 1 << 32:
